@@ -1,0 +1,79 @@
+#include "JpegPicture.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include <jpeglib.h>
+
+namespace {
+
+// libjpeg reports fatal errors through error_exit, which must not return;
+// it jumps back to the decoder with the library's message.
+struct ErrorManager {
+    jpeg_error_mgr base{};
+    std::jmp_buf jump{};
+    char message[JMSG_LENGTH_MAX] = {};
+};
+
+[[noreturn]] void OnError(j_common_ptr info)
+{
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+void OnWarning(j_common_ptr, int) {}
+
+// Decodes into `image`, which the caller owns so that no object with a
+// destructor lives between setjmp and longjmp. Returns the library's message
+// on failure.
+std::string Decode(const QByteArray& data, QImage& image)
+{
+    jpeg_decompress_struct info{};
+    ErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = OnError;
+    errors.base.emit_message = OnWarning;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        image = QImage();
+        return errors.message;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                   QImage::Format_RGB888);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return {};
+}
+
+} // namespace
+
+JpegPicture::JpegPicture(QByteArray jpegData)
+    : data_(std::move(jpegData))
+{
+}
+
+const QImage& JpegPicture::Bitmap()
+{
+    if (!decoded_) {
+        decoded_ = true;
+        ++decodeCount_;
+        const std::string failure = Decode(data_, bitmap_);
+        data_.clear();
+        if (!failure.empty())
+            throw std::runtime_error("JPEG error: " + failure);
+    }
+    return bitmap_;
+}

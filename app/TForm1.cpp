@@ -1,0 +1,186 @@
+#include "TForm1.h"
+
+#include "JpegPicture.h"
+#include "TApplication.h"
+#include "TImage.h"
+#include "TPanel.h"
+#include "WindowMover.h"
+
+#include <QFile>
+#include <QKeyEvent>
+
+namespace {
+
+constexpr int FormLeft = 199;
+constexpr int FormTop = 147;
+constexpr int ClientWidth = 449;
+constexpr int ClientHeight = 473;
+
+QByteArray ReadResource(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
+TForm1::TForm1(const QString& programFolder)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    , programFolder_(programFolder)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(Application()->Title());
+    setGeometry(FormLeft, FormTop, ClientWidth, ClientHeight);
+    setFixedSize(ClientWidth, ClientHeight);
+    setFocusPolicy(Qt::StrongFocus);
+
+    Panel1 = new TPanel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 0, ClientWidth, ClientHeight);
+
+    img = new TImage(Panel1);
+    img->setObjectName(QStringLiteral("img"));
+    img->setGeometry(0, 0, 450, 475);
+    img->SetPicture(std::make_shared<JpegPicture>(ReadResource(QStringLiteral(":/assets/background.jpg"))));
+
+    // Bottom to top: every hover picture lies below every normal picture.
+    Image5 = CreateButtonPicture("Image5", 384, 400, 49, 33, QStringLiteral("exit_hover"), true);
+    Image3 = CreateButtonPicture("Image3", 296, 400, 73, 41, QStringLiteral("about_hover"), true);
+    Image4 = CreateButtonPicture("Image4", 192, 400, 81, 41, QStringLiteral("install_hover"), false);
+    Image6 = CreateButtonPicture("Image6", 384, 400, 49, 33, QStringLiteral("exit"), true);
+    Image2 = CreateButtonPicture("Image2", 296, 400, 73, 41, QStringLiteral("about"), true);
+    Image1 = CreateButtonPicture("Image1", 192, 400, 81, 41, QStringLiteral("install"), true);
+
+    mover_ = new WindowMover(this);
+
+    connect(img, &TImage::MouseDown, this, &TForm1::imgMouseDown);
+    connect(img, &TImage::MouseMove, this, &TForm1::imgMouseMove);
+    for (TImage* picture : {Image1, Image4}) {
+        connect(picture, &TImage::MouseMove, this, &TForm1::Image1MouseMove);
+        connect(picture, &TImage::Click, this, &TForm1::Image1Click);
+    }
+    for (TImage* picture : {Image2, Image3}) {
+        connect(picture, &TImage::MouseMove, this, &TForm1::Image3MouseMove);
+        connect(picture, &TImage::Click, this, &TForm1::Image2Click);
+    }
+    for (TImage* picture : {Image5, Image6}) {
+        connect(picture, &TImage::MouseMove, this, &TForm1::Image5MouseMove);
+        connect(picture, &TImage::Click, this, &TForm1::Image5Click);
+    }
+    connect(Application(), &TApplication::CancelMode, mover_, &WindowMover::Cancel);
+    Application()->SetMainForm(this);
+
+    try {
+        FormCreate(this);
+    } catch (...) {
+        Application()->HandleException(std::current_exception());
+    }
+}
+
+TForm1::~TForm1() = default;
+
+TImage* TForm1::CreateButtonPicture(const char* name, int left, int top, int width, int height,
+                                    const QString& bitmap, bool visible)
+{
+    auto* picture = new TImage(Panel1);
+    picture->setObjectName(QLatin1String(name));
+    picture->setGeometry(left, top, width, height);
+    picture->SetBitmap(QImage(QStringLiteral(":/assets/%1.bmp").arg(bitmap)));
+    picture->SetVisible(visible);
+    return picture;
+}
+
+QObject* TForm1::FindComponent(const QString& name) const
+{
+    const auto components = findChildren<QObject*>();
+    for (QObject* component : components) {
+        if (component->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return component;
+    }
+    return nullptr;
+}
+
+void TForm1::FormCreate(QObject*)
+{
+    Panel1->SetDoubleBuffered(true);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    FormKeyDown(this, key, event->modifiers());
+}
+
+void TForm1::FormKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_F1)
+        ShowAbout();
+}
+
+void TForm1::ShowAbout()
+{
+    Application()->MessageBox(QStringLiteral("DIVUVAD 02\nVaNTOKRiL ART DiViSiON \"ZA-DOV\"\nCODE/zEPTONiUS"),
+                              QStringLiteral("About"), TApplication::Icon::Information);
+}
+
+void TForm1::imgMouseDown(TImage* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
+{
+    // The window follows the mouse until the button goes up; only then is
+    // the press position tested against the hidden close spot.
+    mover_->Start(Button, Sender->mapToGlobal(QPoint(X, Y)), [this, X, Y] {
+        if (X > 320 && X < 380 && Y > 193 && Y < 213)
+            close();
+    });
+}
+
+void TForm1::HideAll()
+{
+    Image1->SetVisible(true);
+    Image2->SetVisible(true);
+    Image6->SetVisible(true);
+    Image3->SetVisible(false);
+    Image4->SetVisible(false);
+    Image5->SetVisible(false);
+}
+
+void TForm1::imgMouseMove(TImage*, Qt::KeyboardModifiers, int, int)
+{
+    HideAll();
+}
+
+void TForm1::Image1MouseMove(TImage*, Qt::KeyboardModifiers, int, int)
+{
+    HideAll();
+    Image1->SetVisible(false);
+    Image4->SetVisible(true);
+}
+
+void TForm1::Image3MouseMove(TImage*, Qt::KeyboardModifiers, int, int)
+{
+    HideAll();
+    Image3->SetVisible(true);
+    Image2->SetVisible(false);
+}
+
+void TForm1::Image5MouseMove(TImage*, Qt::KeyboardModifiers, int, int)
+{
+    HideAll();
+    Image6->SetVisible(false);
+    Image5->SetVisible(true);
+}
+
+void TForm1::Image1Click(TImage*)
+{
+}
+
+void TForm1::Image2Click(TImage*)
+{
+    ShowAbout();
+}
+
+void TForm1::Image5Click(TImage*)
+{
+    close();
+}

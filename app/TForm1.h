@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+
+class TImage;
+class TPanel;
+class WindowMover;
+
+// The intro window: a borderless window of fixed size at a fixed place,
+// filled by the background picture, with the three picture buttons over it.
+// It creates its controls in their stacking order, wires their events to its
+// handlers and runs its creation handler. Dragging the background moves it,
+// a hidden hot-spot and the exit button close it, F1 and the about button
+// show the About box.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // `programFolder` is where the files beside the program are looked for.
+    explicit TForm1(const QString& programFolder);
+    ~TForm1() override;
+
+    // A component of the window by its name, without regard to case.
+    QObject* FindComponent(const QString& name) const;
+
+    void HideAll();
+    void ShowAbout();
+
+    TPanel* Panel1 = nullptr;
+    TImage* img = nullptr;
+    TImage* Image5 = nullptr;
+    TImage* Image3 = nullptr;
+    TImage* Image4 = nullptr;
+    TImage* Image6 = nullptr;
+    TImage* Image2 = nullptr;
+    TImage* Image1 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormCreate(QObject* Sender);
+    void FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void imgMouseDown(TImage* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void imgMouseMove(TImage* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void Image1MouseMove(TImage* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void Image3MouseMove(TImage* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void Image5MouseMove(TImage* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void Image1Click(TImage* Sender);
+    void Image2Click(TImage* Sender);
+    void Image5Click(TImage* Sender);
+
+    TImage* CreateButtonPicture(const char* name, int left, int top, int width, int height,
+                                const QString& bitmap, bool visible);
+
+    QString programFolder_;
+    WindowMover* mover_ = nullptr;
+};

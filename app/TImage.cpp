@@ -1,0 +1,88 @@
+#include "TImage.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TImage::TImage(QWidget* parent)
+    : QWidget(parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void TImage::SetPicture(std::shared_ptr<JpegPicture> picture)
+{
+    picture_ = std::move(picture);
+    bitmap_ = QImage();
+    update();
+}
+
+void TImage::SetBitmap(const QImage& bitmap)
+{
+    picture_.reset();
+    bitmap_ = bitmap.convertToFormat(QImage::Format_ARGB32);
+    if (!bitmap_.isNull()) {
+        const QRgb key = bitmap_.pixel(0, bitmap_.height() - 1);
+        for (int y = 0; y < bitmap_.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bitmap_.scanLine(y));
+            for (int x = 0; x < bitmap_.width(); ++x) {
+                if (line[x] == key)
+                    line[x] = 0;
+            }
+        }
+        bitmap_.convertTo(QImage::Format_ARGB32_Premultiplied);
+    }
+    update();
+}
+
+void TImage::SetVisible(bool visible)
+{
+    if (visible_ == visible)
+        return;
+    visible_ = visible;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !visible);
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    if (!visible_)
+        return;
+    QPainter painter(this);
+    if (picture_)
+        painter.drawImage(0, 0, picture_->Bitmap());
+    else if (!bitmap_.isNull())
+        painter.drawImage(0, 0, bitmap_);
+}
+
+void TImage::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        clickPending_ = true;
+    const QPoint at = event->position().toPoint();
+    emit MouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TImage::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        clickPending_ = false;
+    const QPoint at = event->position().toPoint();
+    emit MouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit MouseMove(this, event->modifiers(), at.x(), at.y());
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool click = clickPending_ && rect().contains(event->position().toPoint());
+    clickPending_ = false;
+    if (click)
+        emit Click(this);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "JpegPicture.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+// A picture control: shows a JPEG picture or a bitmap unscaled from its
+// top-left corner, clipped to its rectangle. A bitmap is colour keyed: the
+// pixels that have the colour of its bottom-left pixel are not drawn. The
+// whole rectangle takes the mouse, keyed pixels and empty margins included.
+// Its visibility is its own: a hidden picture draws nothing and lets the
+// mouse through to what lies beneath, but a picture that holds the mouse
+// from a press keeps it until the release, even while hidden. It reports
+// presses, moves and clicks; what they mean is its owner's affair.
+class TImage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TImage(QWidget* parent);
+
+    void SetPicture(std::shared_ptr<JpegPicture> picture);
+    void SetBitmap(const QImage& bitmap);
+    const std::shared_ptr<JpegPicture>& Picture() const { return picture_; }
+
+    // Setting the value the picture already has does nothing; a change
+    // repaints its rectangle.
+    void SetVisible(bool visible);
+    bool Visible() const { return visible_; }
+
+signals:
+    // Every press of a mouse button, the second press of a double-click too.
+    void MouseDown(TImage* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void MouseMove(TImage* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    // The left button pressed on this control and released inside it; the
+    // second press of a double-click makes no click.
+    void Click(TImage* Sender);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::shared_ptr<JpegPicture> picture_;
+    QImage bitmap_;
+    bool visible_ = true;
+    bool clickPending_ = false;
+};

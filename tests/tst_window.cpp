@@ -1,0 +1,324 @@
+#include "ModalBoxWatcher.h"
+#include "TForm1.h"
+#include "TImage.h"
+#include "TPanel.h"
+#include "TestMain.h"
+
+#include <QCloseEvent>
+#include <QTemporaryDir>
+#include <QWindow>
+
+Q_DECLARE_METATYPE(Qt::MouseButton)
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+
+using Points = QList<QPoint>;
+
+// The intro window's rules, driven through its window handle so that the
+// modality of its message boxes applies as it does for a user.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        form_ = std::make_unique<TForm1>(folder_.path());
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        watcher_.Clear();
+    }
+    void cleanup() { form_.reset(); }
+
+    void layout()
+    {
+        QCOMPARE(form_->geometry(), QRect(199, 147, 449, 473));
+        QVERIFY(form_->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(form_->minimumSize(), form_->maximumSize());
+        QCOMPARE(form_->Panel1->geometry(), QRect(0, 0, 449, 473));
+        QVERIFY(form_->Panel1->DoubleBuffered());
+        // Bottom to top, as the controls must stack.
+        QStringList order;
+        for (QObject* child : form_->Panel1->children()) {
+            if (child->isWidgetType())
+                order << child->objectName();
+        }
+        QCOMPARE(order.mid(0, 7), QStringList({"img", "Image5", "Image3", "Image4", "Image6", "Image2", "Image1"}));
+        QCOMPARE(form_->FindComponent("IMAGE4"), form_->Image4);
+        QCOMPARE(form_->FindComponent("panel1"), form_->Panel1);
+    }
+
+    void hotSpot_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("top left corner") << QPoint(321, 194) << true;
+        QTest::newRow("bottom right corner") << QPoint(379, 212) << true;
+        QTest::newRow("middle") << QPoint(350, 203) << true;
+        QTest::newRow("left of it") << QPoint(320, 200) << false;
+        QTest::newRow("right of it") << QPoint(380, 200) << false;
+        QTest::newRow("above") << QPoint(350, 193) << false;
+        QTest::newRow("below") << QPoint(350, 213) << false;
+    }
+    void hotSpot()
+    {
+        QFETCH(QPoint, press);
+        QFETCH(bool, closes);
+        QTest::mousePress(Window(), Qt::LeftButton, {}, press);
+        QVERIFY(form_->isVisible());
+        QTest::mouseRelease(Window(), Qt::LeftButton, {}, press);
+        QCOMPARE(!form_->isVisible(), closes);
+    }
+
+    void drag_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("left in hot-spot") << Qt::LeftButton << QPoint(350, 200) << QPoint(50, 30) << true;
+        QTest::newRow("left outside, ends over hot-spot") << Qt::LeftButton << QPoint(300, 180) << QPoint(50, 20) << false;
+        QTest::newRow("right on background") << Qt::RightButton << QPoint(100, 100) << QPoint(-40, 25) << false;
+        QTest::newRow("middle in hot-spot") << Qt::MiddleButton << QPoint(330, 195) << QPoint(12, 9) << true;
+    }
+    void drag()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, by);
+        QFETCH(bool, closes);
+        const QPoint start = form_->pos();
+        const QPoint pressGlobal = start + press;
+        QTest::mousePress(Window(), button, {}, press);
+        // The pointer travels in steps; the window keeps the press point under it.
+        for (int step = 1; step <= 4; ++step)
+            MoveGlobal(pressGlobal + by * step / 4);
+        QVERIFY(form_->isVisible());
+        QTRY_COMPARE(form_->pos(), start + by);
+        ReleaseGlobal(button, pressGlobal + by);
+        QCOMPARE(!form_->isVisible(), closes);
+        QCOMPARE(form_->pos(), start + by);
+    }
+
+    void pressOnButtonDoesNotMove()
+    {
+        const QPoint start = form_->pos();
+        QTest::mousePress(Window(), Qt::RightButton, {}, QPoint(230, 420));
+        MoveGlobal(start + QPoint(260, 450));
+        ReleaseGlobal(Qt::RightButton, start + QPoint(260, 450));
+        QTest::qWait(20);
+        QCOMPARE(form_->pos(), start);
+        QVERIFY(form_->isVisible());
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("abouts");
+        QTest::newRow("F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers() << 1;
+        QTest::newRow("Shift+F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1;
+        QTest::newRow("Ctrl+F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::ControlModifier) << 1;
+        QTest::newRow("Alt+F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::AltModifier) << 1;
+        QTest::newRow("Ctrl+Alt+Shift+F1")
+            << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) << 1;
+        QTest::newRow("F2") << int(Qt::Key_F2) << Qt::KeyboardModifiers() << 0;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << 0;
+        QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << 0;
+        QTest::newRow("letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << 0;
+        QTest::newRow("Alt+F4") << int(Qt::Key_F4) << Qt::KeyboardModifiers(Qt::AltModifier) << 0;
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, abouts);
+        QTest::keyClick(Window(), Qt::Key(key), modifiers);
+        QTest::qWait(30);
+        QCOMPARE(int(watcher_.Boxes().size()), abouts);
+        QVERIFY(form_->isVisible());
+        if (abouts)
+            VerifyAbout(watcher_.Boxes().front());
+    }
+
+    void aboutAgainAfterClosing()
+    {
+        QTest::keyClick(Window(), Qt::Key_F1);
+        QTest::keyClick(Window(), Qt::Key_F1);
+        QCOMPARE(int(watcher_.Boxes().size()), 2);
+    }
+
+    void hover_data()
+    {
+        QTest::addColumn<Points>("moves");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("at start") << Points{} << "1 2 3 5 6";
+        QTest::newRow("background") << Points{{100, 100}} << "1 2 6";
+        QTest::newRow("onto install") << Points{{100, 100}, {230, 420}} << "2 4 6";
+        QTest::newRow("install, back to background") << Points{{230, 420}, {100, 100}} << "1 2 6";
+        QTest::newRow("install to about directly") << Points{{230, 420}, {330, 420}} << "1 3 6";
+        QTest::newRow("about to exit directly") << Points{{330, 420}, {400, 415}} << "1 2 5";
+        QTest::newRow("exit to install directly") << Points{{400, 415}, {230, 420}} << "2 4 6";
+        QTest::newRow("empty strip right of install") << Points{{100, 100}, {272, 420}} << "2 4 6";
+        QTest::newRow("empty strip below install") << Points{{100, 100}, {230, 440}} << "2 4 6";
+        QTest::newRow("magenta corner of about") << Points{{100, 100}, {296, 400}} << "1 3 6";
+        QTest::newRow("past exit's control") << Points{{400, 415}, {433, 410}} << "1 2 6";
+        QTest::newRow("off the window from install") << Points{{230, 420}, {470, 420}} << "2 4 6";
+    }
+    void hover()
+    {
+        QFETCH(Points, moves);
+        QFETCH(QString, shown);
+        for (const QPoint& at : moves)
+            QTest::mouseMove(Window(), at);
+        QCOMPARE(ShownPictures(), shown);
+    }
+
+    void hoverKeptWhileButtonHeld()
+    {
+        QTest::mousePress(Window(), Qt::LeftButton, {}, QPoint(230, 420));
+        QTest::mouseMove(Window(), QPoint(230, 421));
+        QCOMPARE(ShownPictures(), QStringLiteral("2 4 6"));
+        QTest::mouseMove(Window(), QPoint(100, 100));
+        QTest::mouseMove(Window(), QPoint(330, 420));
+        QCOMPARE(ShownPictures(), QStringLiteral("2 4 6"));
+        QTest::mouseRelease(Window(), Qt::LeftButton, {}, QPoint(330, 420));
+        QCOMPARE(int(watcher_.Boxes().size()), 0);
+    }
+
+    void clicks_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("abouts");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("about") << "click" << Qt::LeftButton << QPoint(330, 420) << 1 << false;
+        QTest::newRow("about, magenta corner") << "click" << Qt::LeftButton << QPoint(296, 400) << 1 << false;
+        QTest::newRow("about, strip below bitmap") << "click" << Qt::LeftButton << QPoint(330, 439) << 1 << false;
+        QTest::newRow("about, released outside") << "out" << Qt::LeftButton << QPoint(330, 420) << 0 << false;
+        QTest::newRow("about, out and back in") << "outin" << Qt::LeftButton << QPoint(330, 420) << 1 << false;
+        QTest::newRow("about, pressed before any move, out and back in")
+            << "cold outin" << Qt::LeftButton << QPoint(330, 420) << 1 << false;
+        QTest::newRow("about, double-click") << "double" << Qt::LeftButton << QPoint(330, 420) << 1 << false;
+        QTest::newRow("about, right click") << "click" << Qt::RightButton << QPoint(330, 420) << 0 << false;
+        QTest::newRow("about, middle click") << "click" << Qt::MiddleButton << QPoint(330, 420) << 0 << false;
+        QTest::newRow("exit") << "click" << Qt::LeftButton << QPoint(400, 415) << 0 << true;
+        QTest::newRow("exit, right click") << "click" << Qt::RightButton << QPoint(400, 415) << 0 << false;
+        QTest::newRow("exit, released outside") << "out" << Qt::LeftButton << QPoint(400, 415) << 0 << false;
+    }
+    void clicks()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(QPoint, at);
+        QFETCH(int, abouts);
+        QFETCH(bool, closes);
+        const QPoint start = form_->pos();
+        // A pointer moves onto a button before it presses it, so the press
+        // lands on the hover picture; a "cold" press lands on the normal
+        // picture, which the first move then hides.
+        QTest::mouseMove(Window(), QPoint(100, 100));
+        QTest::mouseMove(Window(), at);
+        if (gesture.startsWith("cold ")) {
+            gesture.remove(0, 5);
+            form_->HideAll();
+        }
+        if (gesture == "click") {
+            QTest::mouseClick(Window(), button, {}, at);
+        } else if (gesture == "double") {
+            QTest::mouseDClick(Window(), button, {}, at);
+        } else {
+            QTest::mousePress(Window(), button, {}, at);
+            QTest::mouseMove(Window(), QPoint(120, 300));
+            if (gesture == "outin")
+                QTest::mouseMove(Window(), at);
+            QTest::mouseRelease(Window(), button, {}, gesture == "outin" ? at : QPoint(120, 300));
+        }
+        QTest::qWait(30);
+        QCOMPARE(int(watcher_.Boxes().size()), abouts);
+        QCOMPARE(!form_->isVisible(), closes);
+        QCOMPARE(form_->pos(), start);
+        if (abouts)
+            QCOMPARE(ShownPictures(), QStringLiteral("1 3 6"));
+    }
+
+    void windowIgnoresClicksWhileAboutIsOpen()
+    {
+        watcher_.WhileOpen([this](QMessageBox*) {
+            QTest::mouseClick(Window(), Qt::LeftButton, {}, QPoint(400, 415));
+            QTest::mouseClick(Window(), Qt::LeftButton, {}, QPoint(350, 200));
+            QTest::keyClick(Window(), Qt::Key_F1);
+        });
+        QTest::keyClick(Window(), Qt::Key_F1);
+        QTest::qWait(30);
+        QCOMPARE(int(watcher_.Boxes().size()), 1);
+        QVERIFY(form_->isVisible());
+    }
+
+    void closeRequestFromWindowSystem()
+    {
+        QCloseEvent request;
+        QCoreApplication::sendEvent(Window(), &request);
+        QVERIFY(!form_->isVisible());
+        QCOMPARE(int(watcher_.Boxes().size()), 0);
+    }
+
+    void backgroundDecodedOnce()
+    {
+        form_.reset();
+        TForm1 form(folder_.path());
+        const auto& picture = form.img->Picture();
+        QVERIFY(picture);
+        QCOMPARE(picture->DecodeCount(), 0);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (int i = 0; i < 25; ++i) {
+            form.img->repaint();
+            form.Image1->repaint();
+            form.update();
+            QTest::qWait(1);
+        }
+        QCOMPARE(picture->DecodeCount(), 1);
+        QCOMPARE(picture->Bitmap().size(), QSize(450, 475));
+        QCOMPARE(picture->Bitmap().format(), QImage::Format_RGB888);
+        const QImage shot = form.grab().toImage();
+        QCOMPARE(shot.pixelColor(20, 20), picture->Bitmap().pixelColor(20, 20));
+    }
+
+private:
+    QWindow* Window() const { return form_->windowHandle(); }
+
+    void MoveGlobal(QPoint global) { QTest::mouseMove(Window(), global - Window()->position()); }
+    void ReleaseGlobal(Qt::MouseButton button, QPoint global)
+    {
+        QTest::mouseRelease(Window(), button, {}, global - Window()->position());
+    }
+
+    // The pictures that are not hidden, by number, lowest first.
+    QString ShownPictures() const
+    {
+        QStringList shown;
+        const TImage* pictures[] = {form_->Image1, form_->Image2, form_->Image3,
+                                    form_->Image4, form_->Image5, form_->Image6};
+        for (int i = 0; i < 6; ++i) {
+            if (pictures[i]->Visible())
+                shown << QString::number(i + 1);
+        }
+        return shown.join(u' ');
+    }
+
+    static void VerifyAbout(const ModalBoxWatcher::Box& box)
+    {
+        QCOMPARE(box.caption, QStringLiteral("About"));
+        QCOMPARE(box.text, QStringLiteral("DIVUVAD 02\nVaNTOKRiL ART DiViSiON \"ZA-DOV\"\nCODE/zEPTONiUS"));
+        QCOMPARE(box.icon, QMessageBox::Information);
+        QCOMPARE(box.buttonCount, 1);
+        QVERIFY(box.applicationModal);
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<TForm1> form_;
+    ModalBoxWatcher watcher_;
+};
+
+DIVUVAD_TEST_MAIN(WindowTest)
+#include "tst_window.moc"

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Installs everything that building, running and testing the program needs on
+# Debian 12. Safe to run again: it installs only what is missing.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root() { "$@"; }
+else
+  command -v sudo >/dev/null || { echo "setup: run as root or install sudo" >&2; exit 1; }
+  as_root() { sudo "$@"; }
+fi
+
+apt_opts=(-y -q -o DPkg::Lock::Timeout=600)
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6multimedia6
+  qt6-qpa-plugins libgl-dev
+  libjpeg62-turbo-dev
+  libmpg123-dev
+  libunrar5 libunrar-dev rar
+  lame sox
+  pulseaudio pulseaudio-utils
+  xvfb xdotool x11-utils imagemagick
+  fonts-dejavu-core
+)
+# npm fetches the font below; a machine that already has Node.js keeps its own.
+command -v npm >/dev/null || packages+=(npm)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+done
+
+# rar and the UnRAR library live in Debian's non-free component.
+enable_non_free() {
+  if apt-cache policy 2>/dev/null | grep -Eq 'c=non-free( |,|$)'; then
+    return
+  fi
+  local uri=http://deb.debian.org/debian
+  local found
+  found=$(grep -hoE 'https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list 2>/dev/null \
+            | grep -v security | head -n 1 | tr -d ' ' || true)
+  [ -n "$found" ] && uri=$found
+  echo "setup: enabling Debian's non-free component from $uri"
+  as_root tee /etc/apt/sources.list.d/divuvad-non-free.sources >/dev/null <<SRC
+Types: deb
+URIs: $uri
+Suites: bookworm bookworm-updates
+Components: non-free
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  as_root apt-get "${apt_opts[@]}" update
+}
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  as_root apt-get "${apt_opts[@]}" update
+  enable_non_free
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" install --no-install-recommends "${packages[@]}"
+fi
+
+# The labels are set in Impact; where the system lacks it the program ships
+# Anton, an open font of the same build.
+font_dir="$here/third_party/anton"
+if [ ! -f "$font_dir/anton-latin-400-normal.woff2" ]; then
+  mkdir -p "$font_dir"
+  tmp=$(mktemp -d)
+  (cd "$tmp" && npm pack --silent @fontsource/anton@5 >/dev/null && tar xzf fontsource-anton-*.tgz)
+  cp "$tmp/package/files/anton-latin-400-normal.woff2" "$tmp/package/LICENSE" "$font_dir/"
+  rm -rf "$tmp"
+fi
+echo "setup: done"
