@@ -1,9 +1,14 @@
 #include "TForm1.h"
 
+#include "FormTypewriterDisplay.h"
 #include "JpegPicture.h"
+#include "ScrollTextLines.h"
 #include "TApplication.h"
 #include "TImage.h"
+#include "TLabel.h"
 #include "TPanel.h"
+#include "TTimer.h"
+#include "Typewriter.h"
 #include "WindowMover.h"
 
 #include <QFile>
@@ -53,7 +58,24 @@ TForm1::TForm1(const QString& programFolder)
     Image2 = CreateButtonPicture("Image2", 296, 400, 73, 41, QStringLiteral("about"), true);
     Image1 = CreateButtonPicture("Image1", 192, 400, 81, 41, QStringLiteral("install"), true);
 
+    Label1 = CreateLabel(1);
+    Label2 = CreateLabel(2);
+    Label3 = CreateLabel(3);
+    Label4 = CreateLabel(4);
+    Label5 = CreateLabel(5);
+    Label6 = CreateLabel(6);
+    Label7 = CreateLabel(7);
+    Label1->SetCaption(QStringLiteral("$"));
+
+    // The typewriter's timer runs from here on; its first tick is handled
+    // once the GUI thread handles events.
+    Timer1 = new TTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->SetInterval(Typewriter::BlinkInterval);
+    Timer1->SetEnabled(true);
+
     mover_ = new WindowMover(this);
+    typewriterDisplay_ = std::make_unique<FormTypewriterDisplay>(*this);
 
     connect(img, &TImage::MouseDown, this, &TForm1::imgMouseDown);
     connect(img, &TImage::MouseMove, this, &TForm1::imgMouseMove);
@@ -69,6 +91,7 @@ TForm1::TForm1(const QString& programFolder)
         connect(picture, &TImage::MouseMove, this, &TForm1::Image5MouseMove);
         connect(picture, &TImage::Click, this, &TForm1::Image5Click);
     }
+    connect(Timer1, &TTimer::Timer, this, &TForm1::Timer1Timer);
     connect(Application(), &TApplication::CancelMode, mover_, &WindowMover::Cancel);
     Application()->SetMainForm(this);
 
@@ -80,6 +103,18 @@ TForm1::TForm1(const QString& programFolder)
 }
 
 TForm1::~TForm1() = default;
+
+TLabel* TForm1::CreateLabel(int number)
+{
+    auto* label = new TLabel(Panel1);
+    label->setObjectName(QStringLiteral("Label%1").arg(number));
+    label->setFont(TLabel::LabelFont());
+    label->move(176, 240 + 20 * (number - 1));
+    QPalette black = label->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(black);
+    return label;
+}
 
 TImage* TForm1::CreateButtonPicture(const char* name, int left, int top, int width, int height,
                                     const QString& bitmap, bool visible)
@@ -104,7 +139,16 @@ QObject* TForm1::FindComponent(const QString& name) const
 
 void TForm1::FormCreate(QObject*)
 {
+    ScrollText = std::make_unique<QStringList>();
     Panel1->SetDoubleBuffered(true);
+    AppendScrollTextLines(*ScrollText);
+    typewriter_ = std::make_unique<Typewriter>(*ScrollText, *typewriterDisplay_);
+}
+
+void TForm1::Timer1Timer(QObject*)
+{
+    if (typewriter_)
+        typewriter_->Tick();
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
+class FormTypewriterDisplay;
 class TImage;
+class TLabel;
 class TPanel;
+class TTimer;
+class Typewriter;
 class WindowMover;
 
 // The intro window: a borderless window of fixed size at a fixed place,
@@ -11,7 +18,7 @@ class WindowMover;
 // It creates its controls in their stacking order, wires their events to its
 // handlers and runs its creation handler. Dragging the background moves it,
 // a hidden hot-spot and the exit button close it, F1 and the about button
-// show the About box.
+// show the About box. Seven rows above the buttons show the typewriter.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -34,6 +41,18 @@ public:
     TImage* Image6 = nullptr;
     TImage* Image2 = nullptr;
     TImage* Image1 = nullptr;
+    TLabel* Label1 = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TLabel* Label4 = nullptr;
+    TLabel* Label5 = nullptr;
+    TLabel* Label6 = nullptr;
+    TLabel* Label7 = nullptr;
+    TTimer* Timer1 = nullptr;
+
+    // The announcement, built by the creation handler and typed by Timer1.
+    std::unique_ptr<QStringList> ScrollText;
+    const Typewriter* TypewriterState() const { return typewriter_.get(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -49,10 +68,14 @@ private:
     void Image1Click(TImage* Sender);
     void Image2Click(TImage* Sender);
     void Image5Click(TImage* Sender);
+    void Timer1Timer(QObject* Sender);
 
+    TLabel* CreateLabel(int number);
     TImage* CreateButtonPicture(const char* name, int left, int top, int width, int height,
                                 const QString& bitmap, bool visible);
 
     QString programFolder_;
     WindowMover* mover_ = nullptr;
+    std::unique_ptr<FormTypewriterDisplay> typewriterDisplay_;
+    std::unique_ptr<Typewriter> typewriter_;
 };

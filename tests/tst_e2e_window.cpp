@@ -81,6 +81,35 @@ private slots:
         }
     }
 
+    void typedRowsAreReadable()
+    {
+        // The first line is finished 5.08 s after the window's timer starts.
+        QTest::qWait(6000);
+        const QImage screen = Screenshot();
+        screen.copy(199, 147, 449, 473).save(QDir::current().filePath("typed-rows.png"));
+        const QImage background = QImage(DIVUVAD_ASSETS "/background.jpg").convertToFormat(QImage::Format_RGB32);
+        int ink = 0;
+        qint64 inkLight = 0;
+        qint64 groundLight = 0;
+        int ground = 0;
+        for (int y = 240; y < 265; ++y) {
+            for (int x = 176; x < 449; ++x) {
+                const QRgb shown = screen.pixel(x + 199, y + 147);
+                const QRgb beneath = background.pixel(x, y);
+                groundLight += qGray(beneath);
+                ++ground;
+                if (!Near(shown, beneath, 24)) {
+                    ++ink;
+                    inkLight += qGray(shown);
+                }
+            }
+        }
+        QVERIFY2(ink > 300, qPrintable(QString::number(ink)));
+        // Black letters on a light ground.
+        QVERIFY2(inkLight / ink < 80, qPrintable(QString::number(inkLight / ink)));
+        QVERIFY2(groundLight / ground > 150, qPrintable(QString::number(groundLight / ground)));
+    }
+
     void f1ShowsAbout()
     {
         Xdotool({"windowfocus", "--sync", window_});

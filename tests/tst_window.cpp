@@ -1,8 +1,11 @@
 #include "ModalBoxWatcher.h"
 #include "TForm1.h"
 #include "TImage.h"
+#include "TLabel.h"
 #include "TPanel.h"
+#include "TTimer.h"
 #include "TestMain.h"
+#include "Typewriter.h"
 
 #include <QCloseEvent>
 #include <QTemporaryDir>
@@ -44,6 +47,66 @@ private slots:
         QCOMPARE(order.mid(0, 7), QStringList({"img", "Image5", "Image3", "Image4", "Image6", "Image2", "Image1"}));
         QCOMPARE(form_->FindComponent("IMAGE4"), form_->Image4);
         QCOMPARE(form_->FindComponent("panel1"), form_->Panel1);
+    }
+
+    void labels()
+    {
+        const TLabel* labels[] = {form_->Label1, form_->Label2, form_->Label3, form_->Label4,
+                                  form_->Label5, form_->Label6, form_->Label7};
+        for (int n = 1; n <= 7; ++n) {
+            const TLabel* label = labels[n - 1];
+            QCOMPARE(form_->FindComponent(QStringLiteral("label%1").arg(n)), label);
+            QCOMPARE(label->parentWidget(), form_->Panel1);
+            QCOMPARE(label->pos(), QPoint(176, 240 + 20 * (n - 1)));
+            QCOMPARE(label->height(), 25);
+            QCOMPARE(label->Caption(), n == 1 ? QStringLiteral("$") : QString());
+            QVERIFY(label->isVisible());
+            QCOMPARE(label->font().pixelSize(), 20);
+            QVERIFY(QStringList({"Impact", "Anton"}).contains(label->font().family()));
+            QCOMPARE(QFontInfo(label->font()).family(), label->font().family());
+        }
+        // Labels lie over the buttons' pictures in the stacking order.
+        const QObjectList children = form_->Panel1->children();
+        QVERIFY(children.indexOf(form_->Label1) > children.indexOf(form_->Image1));
+        QVERIFY(children.indexOf(form_->Label7) > children.indexOf(form_->Label1));
+    }
+
+    void firstLineTyped()
+    {
+        // Three seconds of cursor, then 27 characters at 80 ms each.
+        QTRY_COMPARE_WITH_TIMEOUT(form_->TypewriterState()->CurrentLine(), 1, 12000);
+        QCOMPARE(form_->Label1->Caption(), QStringLiteral("...AND FiNALY THE VaNTOKRiL"));
+        QCOMPARE(form_->Label1->width(), QFontMetrics(TLabel::LabelFont()).horizontalAdvance(form_->Label1->Caption()));
+        QCOMPARE(form_->Label2->Caption(), QStringLiteral("$"));
+        QCOMPARE(form_->Timer1->Interval(), 500);
+        QVERIFY(form_->Timer1->Enabled());
+    }
+
+    void timerIntervalGuard()
+    {
+        TTimer timer(nullptr);
+        timer.SetInterval(800);
+        timer.SetEnabled(true);
+        QTest::qWait(300);
+        timer.SetInterval(800);
+        QVERIFY2(timer.RemainingTime() <= 600, qPrintable(QString::number(timer.RemainingTime())));
+        timer.SetInterval(801);
+        QVERIFY2(timer.RemainingTime() > 700, qPrintable(QString::number(timer.RemainingTime())));
+    }
+
+    void labelsSwallowTheMouse()
+    {
+        const QPoint onCursor(178, 250); // the "$" in Label1
+        QVERIFY(form_->Label1->geometry().contains(onCursor));
+        QTest::mouseMove(Window(), QPoint(230, 420));
+        QTest::mouseMove(Window(), onCursor);
+        QCOMPARE(ShownPictures(), QStringLiteral("2 4 6"));
+        const QPoint start = form_->pos();
+        QTest::mousePress(Window(), Qt::LeftButton, {}, onCursor);
+        MoveGlobal(start + onCursor + QPoint(30, 30));
+        ReleaseGlobal(Qt::LeftButton, start + onCursor + QPoint(30, 30));
+        QTest::qWait(20);
+        QCOMPARE(form_->pos(), start);
     }
 
     void hotSpot_data()

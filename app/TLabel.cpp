@@ -1,0 +1,73 @@
+#include "TLabel.h"
+
+#include <QFontDatabase>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int LabelHeight = 25;
+
+QString LabelFamily()
+{
+    static const QString family = [] {
+        if (QFontDatabase::families().contains(QStringLiteral("Impact"), Qt::CaseInsensitive))
+            return QStringLiteral("Impact");
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/anton.woff2"));
+        return QFontDatabase::applicationFontFamilies(id).value(0, QStringLiteral("Impact"));
+    }();
+    return family;
+}
+
+} // namespace
+
+TLabel::TLabel(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_NoMousePropagation);
+    resize(0, LabelHeight);
+}
+
+QFont TLabel::LabelFont()
+{
+    QFont font(LabelFamily());
+    font.setPixelSize(20);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+void TLabel::SetCaption(const QString& caption)
+{
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    AutoSize();
+    update();
+}
+
+void TLabel::AutoSize()
+{
+    resize(fontMetrics().horizontalAdvance(caption_), LabelHeight);
+}
+
+void TLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        AutoSize();
+    QWidget::changeEvent(event);
+}
+
+void TLabel::paintEvent(QPaintEvent*)
+{
+    if (caption_.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(0, fontMetrics().ascent(), caption_);
+}
+
+void TLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void TLabel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void TLabel::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void TLabel::mouseMoveEvent(QMouseEvent* event) { event->accept(); }

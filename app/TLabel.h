@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+// A text label: one line of text drawn with its font over whatever lies
+// beneath, nothing else painted. Its width follows the caption; its height is
+// fixed. Mouse events over it stop here and do nothing.
+class TLabel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TLabel(QWidget* parent);
+
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+
+    // The font of the labels: Impact at 20 px character height, or Anton,
+    // which is built into the program, where the system has no Impact.
+    static QFont LabelFont();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void AutoSize();
+
+    QString caption_;
+};

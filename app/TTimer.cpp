@@ -1,0 +1,36 @@
+#include "TTimer.h"
+
+#include <stdexcept>
+
+TTimer::TTimer(QObject* owner)
+    : QObject(owner)
+{
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] { emit Timer(this); });
+}
+
+void TTimer::SetInterval(int milliseconds)
+{
+    if (milliseconds == timer_.interval())
+        return;
+    timer_.setInterval(milliseconds);
+    if (timer_.isActive())
+        Restart();
+}
+
+void TTimer::SetEnabled(bool enabled)
+{
+    if (enabled == timer_.isActive())
+        return;
+    if (enabled)
+        Restart();
+    else
+        timer_.stop();
+}
+
+void TTimer::Restart()
+{
+    timer_.start();
+    if (!timer_.isActive())
+        throw std::runtime_error("Nicht genügend Timer verfügbar");
+}

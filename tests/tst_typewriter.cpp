@@ -1,0 +1,280 @@
+#include "ScrollTextLines.h"
+#include "Typewriter.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Seven rows and a timer on paper: what the typewriter shows, and when each
+// tick comes, given that a tick comes one interval after the one before.
+class PaperDisplay : public TypewriterDisplay {
+public:
+    std::array<QString, 8> captions{};
+    std::array<bool, 8> visible{};
+    int interval = Typewriter::BlinkInterval;
+    bool stopped = false;
+    int repaints = 0;
+
+    PaperDisplay()
+    {
+        visible.fill(true);
+        captions[1] = QStringLiteral("$");
+    }
+
+    QString Caption(int row) const override { return captions.at(Check(row)); }
+    void SetCaption(int row, const QString& caption) override { captions.at(Check(row)) = caption; }
+    void SetRowVisible(int row, bool shown) override { visible.at(Check(row)) = shown; }
+    void SetInterval(int milliseconds) override { interval = milliseconds; }
+    void StopTimer() override { stopped = true; }
+    void RepaintBackground() override { ++repaints; }
+
+    // What a row shows a user: nothing when hidden or empty.
+    QString Shown(int row) const { return visible.at(row) ? captions.at(row) : QString(); }
+
+private:
+    static int Check(int row)
+    {
+        if (row < 1 || row > 7)
+            qFatal("row %d does not exist", row);
+        return row;
+    }
+};
+
+// Drives a typewriter and keeps the time of each tick.
+struct Run {
+    QStringList lines;
+    PaperDisplay display;
+    Typewriter typewriter{lines, display};
+    int ticks = 0;
+    qint64 now = 0; // time of the last tick, from the timer's start
+
+    explicit Run(QStringList text)
+        : lines(std::move(text))
+    {
+    }
+
+    void Tick()
+    {
+        now += display.interval;
+        typewriter.Tick();
+        ++ticks;
+    }
+    void TickUntilLine(int finished)
+    {
+        while (typewriter.CurrentLine() < finished && !display.stopped)
+            Tick();
+    }
+};
+
+QStringList Text()
+{
+    QStringList text;
+    AppendScrollTextLines(text);
+    return text;
+}
+
+} // namespace
+
+class TypewriterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstLine_data()
+    {
+        QTest::addColumn<int>("tick");
+        QTest::addColumn<int>("time");
+        QTest::addColumn<int>("blinkBefore");
+        QTest::addColumn<int>("charPosBefore");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("interval");
+        const QString line = "...AND FiNALY THE VaNTOKRiL";
+        QTest::newRow("1: show") << 1 << 500 << 0 << 0 << "$" << 500;
+        QTest::newRow("2: hide") << 2 << 1000 << 1 << 1 << "" << 500;
+        QTest::newRow("3: show") << 3 << 1500 << 2 << 0 << "$" << 500;
+        QTest::newRow("4: hide") << 4 << 2000 << 3 << 1 << "" << 500;
+        QTest::newRow("5: cleared") << 5 << 2500 << 4 << 0 << "" << 500;
+        QTest::newRow("6: first character") << 6 << 3000 << 5 << 1 << "." << 80;
+        QTest::newRow("7: second character") << 7 << 3080 << 6 << 2 << ".." << 80;
+        QTest::newRow("8: third character") << 8 << 3160 << 7 << 3 << "..." << 80;
+        QTest::newRow("31: character 26") << 31 << 5000 << 30 << 26 << line.left(26) << 80;
+        QTest::newRow("32: line finished") << 32 << 5080 << 31 << 27 << line << 500;
+    }
+    void firstLine()
+    {
+        QFETCH(int, tick);
+        QFETCH(int, time);
+        QFETCH(int, blinkBefore);
+        QFETCH(int, charPosBefore);
+        QFETCH(QString, shown);
+        QFETCH(int, interval);
+        Run run(Text());
+        while (run.ticks < tick - 1)
+            run.Tick();
+        QCOMPARE(run.typewriter.BlinkCount(), blinkBefore);
+        QCOMPARE(run.typewriter.CharPos(), charPosBefore);
+        run.Tick();
+        QCOMPARE(run.now, qint64(time));
+        QCOMPARE(run.display.Shown(1), shown);
+        QCOMPARE(run.display.interval, interval);
+        QCOMPARE(run.display.Shown(2), tick == 32 ? QStringLiteral("$") : QString());
+        if (tick == 32) {
+            QCOMPARE(run.typewriter.CurrentLine(), 1);
+            QCOMPARE(run.typewriter.BlinkCount(), 1);
+            QCOMPARE(run.typewriter.CharPos(), 2);
+        }
+    }
+
+    void seventhLine_data()
+    {
+        QTest::addColumn<int>("after");
+        QTest::addColumn<int>("time");
+        QTest::addColumn<int>("blinkBefore");
+        QTest::addColumn<int>("charPosBefore");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("interval");
+        const QString line = "LAST YEAR, BUT MY ASS WAS JUST";
+        QTest::newRow("T+1: show") << 1 << 500 << 1 << 2 << "$" << 500;
+        QTest::newRow("T+2: hide") << 2 << 1000 << 2 << 1 << "" << 500;
+        QTest::newRow("T+3: show") << 3 << 1500 << 3 << 0 << "$" << 500;
+        QTest::newRow("T+4: hide, cleared") << 4 << 2000 << 4 << 1 << "" << 500;
+        QTest::newRow("T+5: shown, typed") << 5 << 2500 << 5 << 1 << "L" << 80;
+        QTest::newRow("T+6: typed") << 6 << 2580 << 6 << 2 << "LA" << 80;
+        QTest::newRow("T+33: character 29") << 33 << 4740 << 33 << 29 << line.left(29) << 80;
+        QTest::newRow("T+34: finished, scrolled") << 34 << 4820 << 34 << 30 << "$" << 500;
+    }
+    void seventhLine()
+    {
+        QFETCH(int, after);
+        QFETCH(int, time);
+        QFETCH(int, blinkBefore);
+        QFETCH(int, charPosBefore);
+        QFETCH(QString, shown);
+        QFETCH(int, interval);
+        Run run(Text());
+        run.TickUntilLine(6);
+        QCOMPARE(run.display.Shown(7), QStringLiteral("$"));
+        const qint64 t = run.now;
+        for (int i = 1; i < after; ++i)
+            run.Tick();
+        QCOMPARE(run.typewriter.BlinkCount(), blinkBefore);
+        QCOMPARE(run.typewriter.CharPos(), charPosBefore);
+        run.Tick();
+        QCOMPARE(run.now - t, qint64(time));
+        QCOMPARE(run.display.Shown(7), shown);
+        QCOMPARE(run.display.interval, interval);
+        if (after == 34) {
+            for (int row = 1; row <= 6; ++row)
+                QCOMPARE(run.display.Shown(row), run.lines.at(row)); // lines 2 to 7
+            QCOMPARE(run.typewriter.CurrentLine(), 7);
+        } else {
+            for (int row = 1; row <= 6; ++row)
+                QCOMPARE(run.display.Shown(row), run.lines.at(row - 1));
+        }
+    }
+
+    void wholeText()
+    {
+        Run run(Text());
+        QCOMPARE(run.lines.size(), 63);
+        qint64 finishedBefore = 0;
+        int line = 0;
+        while (run.typewriter.CurrentLine() < 63) {
+            QVERIFY(!run.display.stopped);
+            run.Tick();
+            if (run.typewriter.CurrentLine() > line) {
+                // Every line takes its blink and one tick per character.
+                const int length = std::max<int>(1, int(run.lines.at(line).size()));
+                const qint64 expected = (line == 0 ? 3000 : 2500) + 80 * (length - 1);
+                QCOMPARE(run.now - finishedBefore, expected);
+                finishedBefore = run.now;
+                ++line;
+            }
+        }
+        // The whole text takes 1737 ticks: the last line is finished by the
+        // 1736th, 271.6 s after the start, and the 1737th stops the timer.
+        QCOMPARE(run.ticks, 1736);
+        QCOMPARE(run.now, qint64(271600));
+        QCOMPARE(run.display.interval, 500);
+
+        run.Tick();
+        QVERIFY(run.display.stopped);
+        QCOMPARE(run.ticks, 1737);
+        QCOMPARE(run.now, qint64(272100));
+        QCOMPARE(run.display.repaints, 1737);
+
+        const QStringList last = run.lines.mid(57); // lines 58 to 63
+        for (int row = 1; row <= 6; ++row)
+            QCOMPARE(run.display.Shown(row), last.at(row - 1));
+        QVERIFY(run.display.Shown(2).isEmpty());
+        QVERIFY(run.display.Shown(5).isEmpty());
+        QCOMPARE(run.display.Shown(7), QStringLiteral("$"));
+    }
+
+    void cursorNeverShowsWhileTyping()
+    {
+        Run run(Text());
+        while (!run.display.stopped) {
+            const bool typing = run.typewriter.BlinkCount() >= 5;
+            const int line = run.typewriter.CurrentLine();
+            run.Tick();
+            if (typing && run.typewriter.CurrentLine() == line) {
+                for (int row = 1; row <= 7; ++row)
+                    QVERIFY(run.display.Shown(row) != QStringLiteral("$"));
+            }
+        }
+    }
+
+    void emptyLineTakesOneTypingTick()
+    {
+        Run run({"AB", "", "C"});
+        run.TickUntilLine(1);
+        const qint64 t = run.now;
+        const int ticks = run.ticks;
+        run.TickUntilLine(2);
+        QCOMPARE(run.ticks - ticks, 5); // four blinks and one typing tick
+        QCOMPARE(run.now - t, qint64(2500));
+        QCOMPARE(run.display.Shown(2), QString());
+        QCOMPARE(run.display.Shown(3), QStringLiteral("$"));
+        run.TickUntilLine(3);
+        QCOMPARE(run.display.Shown(3), QStringLiteral("C"));
+    }
+
+    void spacesAreTypedLikeLetters()
+    {
+        Run run({"A ", "B"});
+        run.TickUntilLine(1);
+        QCOMPARE(run.ticks, 5 + 2);
+        QCOMPARE(run.display.captions[1], QStringLiteral("A "));
+    }
+
+    void shortTextLeavesCursorBelow()
+    {
+        Run run({"AB", "CD"});
+        while (!run.display.stopped)
+            run.Tick();
+        QCOMPARE(run.display.Shown(1), QStringLiteral("AB"));
+        QCOMPARE(run.display.Shown(2), QStringLiteral("CD"));
+        QCOMPARE(run.display.Shown(3), QStringLiteral("$"));
+        for (int row = 4; row <= 7; ++row)
+            QCOMPARE(run.display.Shown(row), QString());
+        const int ticks = run.ticks;
+        run.Tick(); // a stray tick after the stop changes nothing
+        QCOMPARE(run.display.Shown(3), QStringLiteral("$"));
+        QCOMPARE(run.ticks, ticks + 1);
+    }
+
+    void emptyTextStopsAtOnce()
+    {
+        Run run({});
+        run.Tick();
+        QVERIFY(run.display.stopped);
+        QCOMPARE(run.display.Shown(1), QStringLiteral("$"));
+        QCOMPARE(run.display.repaints, 1);
+    }
+};
+
+QTEST_APPLESS_MAIN(TypewriterTest)
+#include "tst_typewriter.moc"

@@ -1,0 +1,68 @@
+// Measures the typewriter's real tick intervals on the intro window:
+//   divuvad-bench-timer [lines]
+// Runs the window until the given number of lines (default 10) is typed and
+// prints the median typing interval against the nominal 80 ms and how far
+// each finished line lies from its nominal time.
+#include "TApplication.h"
+#include "TForm1.h"
+#include "TTimer.h"
+#include "Typewriter.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char* argv[])
+{
+    TApplication app(argc, argv);
+    const int lines = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    QTemporaryDir folder;
+    QElapsedTimer clock;
+    clock.start();
+    TForm1 form(folder.path());
+    form.show();
+
+    std::vector<qint64> ticks;
+    std::vector<int> intervalsBefore; // the interval that led to each tick
+    std::vector<qint64> finished;     // when each line was finished
+    int interval = form.Timer1->Interval();
+    QObject::connect(form.Timer1, &TTimer::Timer, &form, [&] {
+        ticks.push_back(clock.nsecsElapsed() / 1000);
+        intervalsBefore.push_back(interval);
+        interval = form.Timer1->Interval();
+        const int done = form.TypewriterState()->CurrentLine();
+        if (done > int(finished.size()))
+            finished.push_back(ticks.back());
+        if (done >= lines)
+            app.quit();
+    });
+    app.exec();
+
+    // Intervals between ticks while a line is typed (80 ms nominal).
+    std::vector<qint64> typing;
+    for (size_t i = 1; i < ticks.size(); ++i) {
+        if (intervalsBefore[i] == Typewriter::TypeInterval)
+            typing.push_back(ticks[i] - ticks[i - 1]);
+    }
+    std::sort(typing.begin(), typing.end());
+    const auto at = [&typing](double q) { return typing[size_t(q * double(typing.size() - 1))]; };
+    std::printf("ticks: %zu, typing intervals: %zu\n", ticks.size(), typing.size());
+    std::printf("typing interval (ms): median %.2f, 5%% %.2f, 95%% %.2f, max %.2f (nominal 80)\n",
+                at(0.5) / 1000.0, at(0.05) / 1000.0, at(0.95) / 1000.0, typing.back() / 1000.0);
+
+    // The nominal timeline counts from the timer's start, which is the first
+    // tick minus its 500 ms.
+    const qint64 start = ticks.front() - 500000;
+    qint64 nominal = 0;
+    for (int line = 0; line < lines; ++line) {
+        const int length = std::max<int>(1, int(form.ScrollText->at(line).size()));
+        nominal += (line == 0 ? 3000 : 2500) + 80 * (length - 1);
+        std::printf("line %2d finished at %8.1f ms, nominal %6lld ms, drift %+6.1f ms\n", line + 1,
+                    (finished[line] - start) / 1000.0, static_cast<long long>(nominal),
+                    (finished[line] - start) / 1000.0 - double(nominal));
+    }
+    return 0;
+}

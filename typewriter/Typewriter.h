@@ -1,0 +1,40 @@
+#pragma once
+
+#include "TypewriterDisplay.h"
+
+#include <QStringList>
+
+#include <cstdint>
+
+// Types a text out line by line into seven rows, one timer tick at a time:
+// before each line the cursor "$" blinks in its row, then one character is
+// typed per tick; from the seventh line on, every finished line scrolls the
+// rows up. It owns no widget and no timer; the window calls Tick on every
+// timer tick and carries out what the display interface is told.
+class Typewriter {
+public:
+    static constexpr int BlinkInterval = 500;
+    static constexpr int TypeInterval = 80;
+    static constexpr int Rows = 7;
+
+    // Starts with CharPos, BlinkCount and CurrentLine at 0, set in that
+    // order. `lines` is read on every tick and must outlive the typewriter.
+    Typewriter(const QStringList& lines, TypewriterDisplay& display);
+
+    void Tick();
+
+    std::int32_t CurrentLine() const { return CurrentLine_; }
+    std::int32_t BlinkCount() const { return BlinkCount_; }
+    std::int32_t CharPos() const { return CharPos_; }
+
+private:
+    const QStringList& lines_;
+    TypewriterDisplay& display_;
+    // CharPos: in the blink phase 1 when the row was shown on the last tick;
+    // in the typing phase the 1-based position of the next character.
+    std::int32_t CharPos_ = 0;
+    // BlinkCount: ticks spent on the current line; up to 4 it blinks.
+    std::int32_t BlinkCount_ = 0;
+    // CurrentLine: index of the line in progress, and lines finished so far.
+    std::int32_t CurrentLine_ = 0;
+};
