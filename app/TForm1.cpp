@@ -1,9 +1,13 @@
 #include "TForm1.h"
 
+#include "ExtractMessage.h"
+#include "ExtractSettings.h"
 #include "FormTypewriterDisplay.h"
 #include "JpegPicture.h"
+#include "ProgramFolder.h"
 #include "ScrollTextLines.h"
 #include "TApplication.h"
+#include "TDFUnRar.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TPanel.h"
@@ -11,7 +15,9 @@
 #include "Typewriter.h"
 #include "WindowMover.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 
 namespace {
@@ -20,6 +26,15 @@ constexpr int FormLeft = 199;
 constexpr int FormTop = 147;
 constexpr int ClientWidth = 449;
 constexpr int ClientHeight = 473;
+
+// Shows the wait cursor over the program while the GUI thread is held.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 QByteArray ReadResource(const QString& path)
 {
@@ -73,6 +88,12 @@ TForm1::TForm1(const QString& programFolder)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->SetInterval(Typewriter::BlinkInterval);
     Timer1->SetEnabled(true);
+
+    // The window's own extraction component is never run; creating it loads
+    // the library once at start-up.
+    UnRar = new TDFUnRar(this, programFolder_, QString::fromUtf8(ExtractSettings::UnrarLibraryFileName));
+    UnRar->setObjectName(QStringLiteral("UnRar"));
+    UnRar->SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
 
     mover_ = new WindowMover(this);
     typewriterDisplay_ = std::make_unique<FormTypewriterDisplay>(*this);
@@ -217,6 +238,28 @@ void TForm1::Image5MouseMove(TImage*, Qt::KeyboardModifiers, int, int)
 
 void TForm1::Image1Click(TImage*)
 {
+    // Every click starts afresh: a new component, which loads the library
+    // anew, and paths built again from the program folder.
+    const QString archiveName = QString::fromUtf8(ExtractSettings::ArchiveFileName);
+    const QString folderName = QString::fromUtf8(ExtractSettings::TargetFolderName);
+    auto* unrar = new TDFUnRar(this, programFolder_, QString::fromUtf8(ExtractSettings::UnrarLibraryFileName));
+    unrar->FileName = FileBesideProgram(programFolder_, archiveName);
+    unrar->Directory = FileBesideProgram(programFolder_, folderName);
+    if (!QFileInfo(unrar->FileName).isFile()) {
+        const ExtractMessage missing = ExtractMessage::ArchiveMissing(archiveName);
+        Application()->MessageBox(missing.text, missing.caption, TApplication::Icon::Error);
+        return;
+    }
+    unrar->Password = ExtractSettings::ArchivePassword();
+    unrar->SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
+    ExtractReport report;
+    {
+        const WaitCursor busy;
+        report = unrar->Execute();
+    }
+    const ExtractMessage message = ExtractMessage::AfterRun(report, archiveName, folderName);
+    Application()->MessageBox(message.text, message.caption,
+                              message.error ? TApplication::Icon::Error : TApplication::Icon::Information);
 }
 
 void TForm1::Image2Click(TImage*)

@@ -6,6 +6,7 @@
 #include <memory>
 
 class FormTypewriterDisplay;
+class TDFUnRar;
 class TImage;
 class TLabel;
 class TPanel;
@@ -18,7 +19,8 @@ class WindowMover;
 // It creates its controls in their stacking order, wires their events to its
 // handlers and runs its creation handler. Dragging the background moves it,
 // a hidden hot-spot and the exit button close it, F1 and the about button
-// show the About box. Seven rows above the buttons show the typewriter.
+// show the About box. Seven rows above the buttons show the typewriter;
+// install unpacks the art pack beside the program.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -49,6 +51,7 @@ public:
     TLabel* Label6 = nullptr;
     TLabel* Label7 = nullptr;
     TTimer* Timer1 = nullptr;
+    TDFUnRar* UnRar = nullptr;
 
     // The announcement, built by the creation handler and typed by Timer1.
     std::unique_ptr<QStringList> ScrollText;

@@ -1,7 +1,8 @@
+#include "XSession.h"
+
 #include <QDir>
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,21 +13,7 @@ class EndToEndWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        xvfb_.setProgram("Xvfb");
-        xvfb_.setArguments({"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-        xvfb_.start();
-        QVERIFY2(xvfb_.waitForStarted(), "Xvfb does not start");
-        QTRY_VERIFY_WITH_TIMEOUT(xvfb_.canReadLine() || xvfb_.waitForReadyRead(100), 10000);
-        display_ = ":" + QString::fromLatin1(xvfb_.readLine()).trimmed();
-        QVERIFY(display_.size() > 1);
-    }
-    void cleanupTestCase()
-    {
-        xvfb_.terminate();
-        xvfb_.waitForFinished(5000);
-    }
+    void initTestCase() { QVERIFY2(x_.Start(), "Xvfb does not start"); }
 
     void init() { StartProgram(); }
     void cleanup()
@@ -114,11 +101,11 @@ private slots:
     {
         Xdotool({"windowfocus", "--sync", window_});
         Xdotool({"key", "F1"});
-        const QString box = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^About$"}).trimmed();
+        const QString box = x_.WindowNamed("^About$", true);
         QVERIFY(!box.isEmpty());
-        Xdotool({"windowfocus", "--sync", box.section('\n', 0, 0)});
+        Xdotool({"windowfocus", "--sync", box});
         Xdotool({"key", "Return"});
-        QTRY_VERIFY_WITH_TIMEOUT(Xdotool({"search", "--onlyvisible", "--name", "^About$"}).trimmed().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(x_.WindowNamed("^About$", false).isEmpty(), 5000);
         QCOMPARE(program_.state(), QProcess::Running);
     }
 
@@ -142,69 +129,31 @@ private slots:
     void endsWithExitCodeZero()
     {
         QFETCH(QPoint, click);
-        const QPoint at = click + QPoint(199, 147);
-        Xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-        Xdotool({"click", "1"});
+        x_.Click(click + QPoint(199, 147));
         QVERIFY(program_.waitForFinished(10000));
         QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program_.exitCode(), 0);
     }
 
 private:
-    QProcessEnvironment Environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display_);
-        env.remove("QT_QPA_PLATFORM");
-        return env;
-    }
-
     void StartProgram()
     {
         // Started from a working directory of its own, as from a shortcut.
         program_.setWorkingDirectory(workingDir_.path());
-        program_.setProcessEnvironment(Environment());
+        program_.setProcessEnvironment(x_.Environment());
         program_.setProgram(DIVUVAD_PROGRAM);
         program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program_.start();
         QVERIFY(program_.waitForStarted());
-        window_ = Xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(program_.processId())})
-                      .section('\n', 0, 0)
-                      .trimmed();
+        window_ = x_.WindowOf(program_.processId());
         QVERIFY(!window_.isEmpty());
         // Let the first paint happen.
         QTest::qWait(300);
     }
 
-    QString Run(const QString& program, const QStringList& args) const
-    {
-        QProcess process;
-        process.setProcessEnvironment(Environment());
-        process.start(program, args);
-        if (!process.waitForFinished(20000))
-            qWarning("%s did not finish", qPrintable(program));
-        return QString::fromLocal8Bit(process.readAllStandardOutput());
-    }
-    QString Xdotool(const QStringList& args) const { return Run("xdotool", args); }
-
-    QRect Geometry() const
-    {
-        const QString info = Run("xwininfo", {"-id", window_});
-        auto value = [&info](const char* label) {
-            const QRegularExpression re(QString::fromLatin1(label) + ":\\s+(-?\\d+)");
-            return re.match(info).captured(1).toInt();
-        };
-        return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
-    }
-
-    QImage Screenshot() const
-    {
-        QProcess import;
-        import.setProcessEnvironment(Environment());
-        import.start("import", {"-window", "root", "png:-"});
-        import.waitForFinished(20000);
-        return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
-    }
+    QString Xdotool(const QStringList& args) const { return x_.Xdotool(args); }
+    QRect Geometry() const { return x_.Geometry(window_); }
+    QImage Screenshot() const { return x_.Screenshot(); }
 
     static bool Near(QRgb a, QRgb b, int tolerance)
     {
@@ -212,8 +161,7 @@ private:
             && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
     }
 
-    QProcess xvfb_;
-    QString display_;
+    XSession x_;
     QTemporaryDir workingDir_;
     QProcess program_;
     QString window_;

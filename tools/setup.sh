@@ -20,7 +20,7 @@ packages=(
   qt6-qpa-plugins libgl-dev
   libjpeg62-turbo-dev
   libmpg123-dev
-  libunrar5 libunrar-dev rar
+  libunrar5 libunrar-dev rar unrar
   lame sox
   pulseaudio pulseaudio-utils
   xvfb xdotool x11-utils imagemagick

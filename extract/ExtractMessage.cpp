@@ -1,0 +1,112 @@
+#include "ExtractMessage.h"
+
+#include "UnrarApi.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace {
+
+using Outcome = ExtractReport::Outcome;
+
+QString Quoted(const QString& name)
+{
+    return u'"' + name + u'"';
+}
+
+// Why a file could not be written, after a colon, for the causes the
+// library's last system call tells reliably; nothing otherwise.
+QString Because(int systemError)
+{
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral(": the disk is full");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral(": permission denied");
+    case EROFS:
+        return QStringLiteral(": the disk is read-only");
+    default:
+        return {};
+    }
+}
+
+QString WhatWentWrong(const ExtractReport& r, const QString& archive, const QString& folder)
+{
+    switch (r.outcome) {
+    case Outcome::Extracted:
+        return {};
+    case Outcome::LibraryMissing:
+        return QStringLiteral("the UnRAR library %1 was found neither beside the program nor on the system")
+            .arg(r.library);
+    case Outcome::LibraryUnusable:
+        return QStringLiteral("the UnRAR library %1 cannot be used: %2").arg(r.library, r.libraryProblem);
+    case Outcome::VolumeMissing:
+        return QStringLiteral("%1 goes on in the volume %2, which is missing")
+            .arg(archive, QFileInfo(r.volumeName).fileName());
+    case Outcome::OpenFailed:
+    case Outcome::HeaderFailed:
+    case Outcome::EntryFailed:
+        break;
+    }
+    const QString entry = r.entryName.isEmpty() || r.outcome != Outcome::EntryFailed ? QString() : Quoted(r.entryName);
+    switch (r.code) {
+    case ERAR_BAD_PASSWORD:
+        return QStringLiteral("the password for %1 is wrong").arg(archive);
+    case ERAR_MISSING_PASSWORD:
+        return QStringLiteral("%1 is protected by a password, and this program has none for it").arg(archive);
+    case ERAR_BAD_DATA:
+        // RAR5 tells a wrong password apart; the older format cannot.
+        if (r.rar5)
+            return QStringLiteral("%1 is damaged or incomplete").arg(archive);
+        return QStringLiteral("%1 is damaged or incomplete, or its password is wrong").arg(archive);
+    case ERAR_BAD_ARCHIVE:
+    case ERAR_UNKNOWN_FORMAT:
+        return QStringLiteral("%1 is not a RAR archive, or it is damaged beyond reading").arg(archive);
+    case ERAR_EOPEN:
+        return QStringLiteral("%1 could not be opened").arg(archive);
+    case ERAR_EREAD:
+        return QStringLiteral("%1 could not be read").arg(archive);
+    case ERAR_ECREATE:
+        return QStringLiteral("%1 could not be created in %2%3").arg(entry, folder, Because(r.systemError));
+    case ERAR_EWRITE:
+        return QStringLiteral("%1 could not be written to %2%3").arg(entry, folder, Because(r.systemError));
+    case ERAR_ECLOSE:
+        return QStringLiteral("%1 could not be finished in %2%3").arg(entry, folder, Because(r.systemError));
+    case ERAR_NO_MEMORY:
+        return QStringLiteral("there is not enough memory to extract %1").arg(archive);
+    case ERAR_EREFERENCE:
+        return QStringLiteral("%1 in %2 refers to data that could not be read").arg(entry, archive);
+    default:
+        return QStringLiteral("extracting %1 failed (UnRAR error %2)").arg(archive).arg(r.code);
+    }
+}
+
+QString HowFarItGot(const ExtractReport& r, const QString& folder)
+{
+    if (r.entriesExtracted == 0)
+        return QStringLiteral("Nothing was extracted.");
+    if (r.entriesExtracted == 1)
+        return QStringLiteral("1 entry was extracted to %1 before the failure.").arg(folder);
+    return QStringLiteral("%1 entries were extracted to %2 before the failure.").arg(r.entriesExtracted).arg(folder);
+}
+
+} // namespace
+
+ExtractMessage ExtractMessage::AfterRun(const ExtractReport& report, const QString& archiveName,
+                                        const QString& folderName)
+{
+    if (report.Succeeded())
+        return {QStringLiteral("Extracted ") + archiveName + QStringLiteral(" to ") + folderName,
+                QStringLiteral("ZA-Dov"), false};
+    const QString what = WhatWentWrong(report, archiveName, folderName);
+    return {QStringLiteral("Error: ") + what + QStringLiteral(".\n\n") + HowFarItGot(report, folderName),
+            QStringLiteral("Error"), true};
+}
+
+ExtractMessage ExtractMessage::ArchiveMissing(const QString& archiveName)
+{
+    return {QStringLiteral("Error: Divuvad file is missing (") + archiveName + u')', QStringLiteral("Error"), true};
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ExtractReport.h"
+
+#include <QString>
+
+// What the install command's box says: its text, its caption, and whether it
+// carries the error icon. The archive and the folder are named by their
+// file names, not their paths.
+struct ExtractMessage {
+    QString text;
+    QString caption;
+    bool error = false;
+
+    // The box after a run: the success box only when every entry was
+    // extracted; otherwise what went wrong, in plain words, and how many
+    // entries were written before it.
+    static ExtractMessage AfterRun(const ExtractReport& report, const QString& archiveName, const QString& folderName);
+
+    // The box when there is no archive file beside the program.
+    static ExtractMessage ArchiveMissing(const QString& archiveName);
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// How one extraction run ended, as the install command tells the user.
+struct ExtractReport {
+    enum class Outcome {
+        Extracted,       // every entry extracted and the archive ended normally
+        LibraryMissing,  // the library file could not be loaded
+        LibraryUnusable, // it loaded but lacks an entry point
+        OpenFailed,      // the archive could not be opened
+        HeaderFailed,    // an entry's header could not be read
+        EntryFailed,     // an entry could not be extracted
+        VolumeMissing,   // the archive goes on in a volume that is not there
+    };
+
+    Outcome outcome = Outcome::Extracted;
+    int code = 0;             // the library's result code
+    int entriesExtracted = 0; // entries written before the run ended
+    QString entryName;        // the entry at which it failed, as stored
+    QString volumeName;       // the volume that was asked for
+    QString library;          // the library file that was looked for
+    QString libraryProblem;   // why it could not be used
+    int systemError = 0;      // why a write failed, as errno; 0 when unknown
+    bool rar5 = false;        // an entry in RAR5's format was seen
+
+    bool Succeeded() const { return outcome == Outcome::Extracted; }
+};

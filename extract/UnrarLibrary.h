@@ -1,0 +1,39 @@
+#pragma once
+
+#include "UnrarApi.h"
+
+#include <QString>
+
+// The UnRAR library file, loaded at run time: looked for first in a given
+// folder (the program's), then by the system's own library search. It holds
+// the entry points that an extraction calls and unloads the file when it is
+// destroyed. It extracts nothing itself.
+class UnrarLibrary {
+public:
+    UnrarLibrary(const QString& firstFolder, const QString& fileName);
+    ~UnrarLibrary();
+    UnrarLibrary(const UnrarLibrary&) = delete;
+    UnrarLibrary& operator=(const UnrarLibrary&) = delete;
+
+    // True when the file was loaded and has every entry point.
+    bool Usable() const { return usable_; }
+    bool Found() const { return handle_ != nullptr; }
+    // The file that was looked for, and what went wrong when not usable.
+    QString FileName() const { return fileName_; }
+    QString Problem() const { return problem_; }
+
+    decltype(&RAROpenArchiveEx) OpenArchiveEx = nullptr;
+    decltype(&RARCloseArchive) CloseArchive = nullptr;
+    decltype(&RARReadHeaderEx) ReadHeaderEx = nullptr;
+    decltype(&RARProcessFileW) ProcessFileW = nullptr;
+    decltype(&RARSetCallback) SetCallback = nullptr;
+    decltype(&RARSetPassword) SetPassword = nullptr;
+
+private:
+    void* Resolve(const char* name);
+
+    QString fileName_;
+    QString problem_;
+    void* handle_ = nullptr;
+    bool usable_ = false;
+};

@@ -1,0 +1,36 @@
+#include "WriteProblem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#if !defined(_WIN32)
+#include <sys/statvfs.h>
+#include <unistd.h>
+#endif
+
+int WriteProblem(const QString& folder, std::uint64_t size)
+{
+#if !defined(_WIN32)
+    // The folder may not exist yet; its nearest existing ancestor decides.
+    QString existing = QDir::cleanPath(folder);
+    while (!QFileInfo(existing).isDir() && existing != QFileInfo(existing).path())
+        existing = QFileInfo(existing).path();
+    const QByteArray path = QFile::encodeName(existing);
+    struct statvfs disk {};
+    if (statvfs(path.constData(), &disk) == 0) {
+        if (disk.f_flag & ST_RDONLY)
+            return EROFS;
+        if (std::uint64_t(disk.f_bavail) * disk.f_frsize < size)
+            return ENOSPC;
+    }
+    if (access(path.constData(), W_OK | X_OK) != 0)
+        return EACCES;
+#else
+    Q_UNUSED(folder);
+    Q_UNUSED(size);
+#endif
+    return 0;
+}

@@ -1,0 +1,165 @@
+#include "RarFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <dlfcn.h>
+
+namespace {
+
+quint32 Crc32(const char* data, qsizetype size)
+{
+    quint32 crc = 0xffffffffu;
+    for (qsizetype i = 0; i < size; ++i) {
+        crc ^= quint8(data[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// RAR5 numbers are little-endian base-128 with a continuation bit.
+quint64 ReadVint(const QByteArray& data, qsizetype& at)
+{
+    quint64 value = 0;
+    for (int shift = 0; at < data.size() && shift < 64; shift += 7) {
+        const quint8 byte = quint8(data[at++]);
+        value |= quint64(byte & 0x7f) << shift;
+        if (!(byte & 0x80))
+            break;
+    }
+    return value;
+}
+
+} // namespace
+
+namespace RarFixture {
+
+void MakeTree(const QString& root, const QMap<QString, QByteArray>& files)
+{
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        const QString path = root + u'/' + it.key();
+        if (it.key().endsWith(u'/')) {
+            QDir().mkpath(path);
+            continue;
+        }
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(it.value()) != it.value().size())
+            qFatal("cannot write %s", qPrintable(path));
+    }
+}
+
+int Rar(const QString& folder, const QStringList& arguments)
+{
+    QProcess rar;
+    rar.setWorkingDirectory(folder);
+    rar.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    rar.start(QStringLiteral("rar"), arguments);
+    if (!rar.waitForFinished(120000))
+        return -1;
+    return rar.exitStatus() == QProcess::NormalExit ? rar.exitCode() : -1;
+}
+
+bool Pack(const QString& source, const QString& archive, const QStringList& switches)
+{
+    QFile::remove(archive);
+    return Rar(source, QStringList{"a", "-r", "-idq", "-ma5"} + switches + QStringList{archive, "."}) == 0;
+}
+
+QMap<QString, QByteArray> Snapshot(const QString& root)
+{
+    QMap<QString, QByteArray> tree;
+    const QDir base(root);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        const QString relative = base.relativeFilePath(path);
+        if (info.isSymLink())
+            tree.insert(relative, "-> " + QFile::encodeName(info.symLinkTarget()));
+        else if (info.isDir())
+            tree.insert(relative + u'/', {});
+        else {
+            QFile file(path);
+            tree.insert(relative, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+        }
+    }
+    return tree;
+}
+
+bool FlipBit(const QString& file, qint64 offset)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(offset))
+        return false;
+    char byte = 0;
+    if (f.read(&byte, 1) != 1 || !f.seek(offset))
+        return false;
+    byte = char(byte ^ 0x10);
+    return f.write(&byte, 1) == 1;
+}
+
+bool Truncate(const QString& file, qint64 size)
+{
+    return QFile::resize(file, size);
+}
+
+bool PatchRar5Header(const QString& archive, const QByteArray& marker, const QByteArray& from, const QByteArray& to)
+{
+    if (from.size() != to.size())
+        return false;
+    QFile file(archive);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray data = file.readAll();
+    if (!data.startsWith("Rar!\x1a\x07\x01\x00"))
+        return false;
+    qsizetype at = 8;
+    while (at + 4 < data.size()) {
+        const qsizetype crcAt = at;
+        qsizetype p = at + 4;
+        const qsizetype sizeAt = p;
+        const quint64 headerSize = ReadVint(data, p);
+        const qsizetype headerStart = p;
+        const qsizetype headerEnd = headerStart + qsizetype(headerSize);
+        if (headerEnd > data.size())
+            return false;
+        QByteArray header = data.mid(headerStart, qsizetype(headerSize));
+        qsizetype q = 0;
+        ReadVint(header, q); // type
+        const quint64 flags = ReadVint(header, q);
+        if (flags & 0x1)
+            ReadVint(header, q); // extra area size
+        const quint64 dataSize = (flags & 0x2) ? ReadVint(header, q) : 0;
+        if (header.contains(marker) && header.contains(from)) {
+            const qsizetype found = header.lastIndexOf(from);
+            header.replace(found, from.size(), to);
+            data.replace(headerStart, header.size(), header);
+            const quint32 crc = Crc32(data.constData() + sizeAt, headerEnd - sizeAt);
+            for (int i = 0; i < 4; ++i)
+                data[crcAt + i] = char((crc >> (8 * i)) & 0xff);
+            return file.seek(0) && file.write(data) == data.size();
+        }
+        at = headerEnd + qsizetype(dataSize);
+    }
+    return false;
+}
+
+QString SystemUnrarLibrary()
+{
+    void* handle = dlopen("libunrar.so.5", RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return {};
+    Dl_info info{};
+    void* symbol = dlsym(handle, "RAROpenArchiveEx");
+    const QString path = symbol && dladdr(symbol, &info) ? QFile::decodeName(info.dli_fname) : QString();
+    dlclose(handle);
+    return QFileInfo(path).canonicalFilePath();
+}
+
+} // namespace RarFixture

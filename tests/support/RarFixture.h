@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// Real archives for the tests, made with the `rar` command, and the ways to
+// spoil them that users' downloads suffer: flipped bits, cut-off ends, lost
+// volumes, and names an attacker would choose.
+namespace RarFixture {
+
+// Writes `files` (relative path -> content) below `root`; a path ending in
+// "/" makes an empty folder.
+void MakeTree(const QString& root, const QMap<QString, QByteArray>& files);
+
+// Runs rar in `folder`; returns its exit code.
+int Rar(const QString& folder, const QStringList& arguments);
+
+// Packs everything below `source` into `archive` with the extra switches.
+bool Pack(const QString& source, const QString& archive, const QStringList& switches);
+
+// Every file and folder below `root`, by relative path; folders end in "/",
+// symbolic links are listed with "->" and their target.
+QMap<QString, QByteArray> Snapshot(const QString& root);
+
+// Flips one bit at `offset`, or cuts the file to `size` bytes.
+bool FlipBit(const QString& file, qint64 offset);
+bool Truncate(const QString& file, qint64 size);
+
+// Replaces `from` with `to` (of the same length) inside the header of the
+// RAR5 block whose header also holds `marker`, and mends the header's CRC.
+// The archive must not have encrypted headers.
+bool PatchRar5Header(const QString& archive, const QByteArray& marker, const QByteArray& from, const QByteArray& to);
+
+// The system's UnRAR library file, for tests that place it beside the program.
+QString SystemUnrarLibrary();
+
+} // namespace RarFixture

@@ -1,0 +1,86 @@
+#include "XSession.h"
+
+#include <QRegularExpression>
+
+XSession::~XSession()
+{
+    if (server_.state() != QProcess::NotRunning) {
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+}
+
+bool XSession::Start()
+{
+    server_.setProgram(QStringLiteral("Xvfb"));
+    server_.setArguments({"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    server_.start();
+    if (!server_.waitForStarted())
+        return false;
+    for (int i = 0; i < 100 && !server_.canReadLine(); ++i)
+        server_.waitForReadyRead(100);
+    display_ = ":" + QString::fromLatin1(server_.readLine()).trimmed();
+    return display_.size() > 1;
+}
+
+QProcessEnvironment XSession::Environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display_);
+    env.remove("QT_QPA_PLATFORM");
+    return env;
+}
+
+QString XSession::Run(const QString& program, const QStringList& arguments) const
+{
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000))
+        qWarning("%s did not finish", qPrintable(program));
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QString XSession::Xdotool(const QStringList& arguments) const
+{
+    return Run("xdotool", arguments);
+}
+
+QString XSession::WindowOf(qint64 pid) const
+{
+    return Xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(pid)}).section('\n', 0, 0).trimmed();
+}
+
+QString XSession::WindowNamed(const QString& pattern, bool wait) const
+{
+    QStringList arguments{"search"};
+    if (wait)
+        arguments << "--sync";
+    arguments << "--onlyvisible" << "--name" << pattern;
+    return Xdotool(arguments).section('\n', 0, 0).trimmed();
+}
+
+QRect XSession::Geometry(const QString& window) const
+{
+    const QString info = Run("xwininfo", {"-id", window});
+    auto value = [&info](const char* label) {
+        const QRegularExpression re(QString::fromLatin1(label) + ":\\s+(-?\\d+)");
+        return re.match(info).captured(1).toInt();
+    };
+    return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
+}
+
+QImage XSession::Screenshot() const
+{
+    QProcess import;
+    import.setProcessEnvironment(Environment());
+    import.start("import", {"-window", "root", "png:-"});
+    import.waitForFinished(20000);
+    return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+void XSession::Click(QPoint at) const
+{
+    Xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    Xdotool({"click", "1"});
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+// A private X server (Xvfb) for end-to-end tests, with the user's side of
+// the screen: xdotool for the mouse and keys, xwininfo for where a window
+// stands, ImageMagick's import for what the screen shows.
+class XSession {
+public:
+    XSession() = default;
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    bool Start();
+    QString Display() const { return display_; }
+
+    // The environment for a program on this display.
+    QProcessEnvironment Environment() const;
+
+    QString Xdotool(const QStringList& arguments) const;
+    // The first visible window of a process, waiting for it to appear.
+    QString WindowOf(qint64 pid) const;
+    // The first visible window whose name matches `pattern`, or empty.
+    QString WindowNamed(const QString& pattern, bool wait) const;
+    QRect Geometry(const QString& window) const;
+    QImage Screenshot() const;
+    void Click(QPoint at) const;
+
+private:
+    QString Run(const QString& program, const QStringList& arguments) const;
+
+    QProcess server_;
+    QString display_;
+};

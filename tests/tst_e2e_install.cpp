@@ -1,0 +1,63 @@
+#include "RarFixture.h"
+#include "XSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The release as a user unpacks it: the program and its demo art pack copied
+// into a folder of their own, started from another working directory, and
+// the install button clicked on a real X server.
+class EndToEndInstallTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(x_.Start(), "Xvfb does not start"); }
+
+    void installUnpacksTheDemoArtPackBesideTheProgram()
+    {
+        QTemporaryDir place;
+        const QString folder = place.filePath("My Art Packs/divuvad 02 ü");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(DIVUVAD_PROGRAM, folder + "/divuvad"));
+        QVERIFY(QFile::setPermissions(folder + "/divuvad", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::copy(DIVUVAD_DEMO_ARCHIVE, folder + "/" + QFileInfo(DIVUVAD_DEMO_ARCHIVE).fileName()));
+        QTemporaryDir elsewhere;
+
+        QProcess program;
+        program.setWorkingDirectory(elsewhere.path());
+        program.setProcessEnvironment(x_.Environment());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(folder + "/divuvad", {});
+        QVERIFY(program.waitForStarted());
+        QVERIFY(!x_.WindowOf(program.processId()).isEmpty());
+        QTest::qWait(300);
+
+        x_.Xdotool({"mousemove", "--sync", QString::number(199 + 200), QString::number(147 + 410)});
+        x_.Click(QPoint(199 + 230, 147 + 420));
+        const QString box = x_.WindowNamed("^ZA-Dov$", true);
+        QVERIFY2(!box.isEmpty(), "no success box");
+        const auto unpacked = RarFixture::Snapshot(folder + "/divuvad02");
+        QVERIFY(unpacked.contains("info/divuvad02.nfo"));
+        QVERIFY(unpacked.value("info/divuvad02.nfo").contains("D I V U V A D   0 2"));
+        QVERIFY(unpacked.contains("hires/horizon.png"));
+        QVERIFY(unpacked.contains("lores/za-dov.png"));
+        // Nothing lands in the working directory.
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+
+        x_.Xdotool({"windowfocus", "--sync", box});
+        x_.Xdotool({"key", "Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(x_.WindowNamed("^ZA-Dov$", false).isEmpty(), 5000);
+        x_.Click(QPoint(199 + 405, 147 + 416));
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+private:
+    XSession x_;
+};
+
+QTEST_GUILESS_MAIN(EndToEndInstallTest)
+#include "tst_e2e_install.moc"

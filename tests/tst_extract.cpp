@@ -1,0 +1,441 @@
+#include "ExtractMessage.h"
+#include "ExtractSettings.h"
+#include "RarFixture.h"
+#include "TDFUnRar.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(ExtractReport::Outcome)
+
+using Outcome = ExtractReport::Outcome;
+using Files = QMap<QString, QByteArray>;
+
+namespace {
+
+QByteArray Noise(int size, quint32 seed)
+{
+    QByteArray bytes(size, '\0');
+    QRandomGenerator random(seed);
+    for (char& b : bytes)
+        b = char(random.bounded(256));
+    return bytes;
+}
+
+QByteArray Text(int lines)
+{
+    QByteArray text;
+    for (int i = 1; i <= lines; ++i)
+        text += "line " + QByteArray::number(i) + " of the info text\n";
+    return text;
+}
+
+// An art pack as a release has it: folders, an empty folder, an empty file,
+// names with spaces and characters beyond ASCII.
+Files ArtPack()
+{
+    return {
+        {"hires/chrome city.bin", Noise(180000, 1)},
+        {"hires/lores/pixel.bin", Noise(7000, 2)},
+        {"info/divuvad02.nfo", Text(400)},
+        {"info/empty.txt", {}},
+        {"empty folder/", {}},
+        {"bilder/Ünïcødé ñame.txt", "umlauts\n"},
+        {"スプレー/缶.txt", "can\n"},
+    };
+}
+
+const QString Password = QString::fromUtf8(ExtractSettings::ArchivePassword());
+const QString Library = QString::fromUtf8(ExtractSettings::UnrarLibraryFileName);
+
+} // namespace
+
+// The extraction component on the real UnRAR library, with archives that
+// rar makes: what it extracts, where, and how each failure is reported.
+class ExtractTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        sandbox_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(sandbox_->isValid());
+        program_ = sandbox_->filePath("Prögram Földer 02");
+        source_ = sandbox_->filePath("source");
+        archive_ = program_ + "/" + ExtractSettings::ArchiveFileName;
+        target_ = program_ + "/" + ExtractSettings::TargetFolderName;
+        QVERIFY(QDir().mkpath(program_));
+        RarFixture::MakeTree(source_, ArtPack());
+    }
+    void cleanup()
+    {
+        for (const QString& mount : mounts_)
+            umount2(QFile::encodeName(mount).constData(), MNT_DETACH);
+        mounts_.clear();
+        sandbox_.reset();
+    }
+
+    void outcomes_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("encrypted headers, right password")
+            << "hp" << Password << Outcome::Extracted << 0 << "Extracted ap_o2.rar to divuvad02";
+        QTest::newRow("encrypted data, right password")
+            << "p" << Password << Outcome::Extracted << 0 << "Extracted ap_o2.rar to divuvad02";
+        QTest::newRow("no encryption, password unused")
+            << "plain" << Password << Outcome::Extracted << 0 << "Extracted ap_o2.rar to divuvad02";
+        QTest::newRow("encrypted headers, wrong password")
+            << "hp" << "wrong" << Outcome::HeaderFailed << 24 << "Error: the password for ap_o2.rar is wrong.";
+        QTest::newRow("encrypted data, wrong password")
+            << "p" << "wrong" << Outcome::EntryFailed << 24 << "Error: the password for ap_o2.rar is wrong.";
+        QTest::newRow("encrypted headers, build without password")
+            << "hp" << "" << Outcome::HeaderFailed << 22 << "is protected by a password";
+        QTest::newRow("encrypted data, build without password")
+            << "p" << "" << Outcome::EntryFailed << 22 << "is protected by a password";
+        QTest::newRow("not a RAR file")
+            << "text" << Password << Outcome::OpenFailed << 13 << "ap_o2.rar is not a RAR archive";
+        QTest::newRow("empty file") << "empty" << Password << Outcome::OpenFailed << 13 << "is not a RAR archive";
+        QTest::newRow("bit flipped in file data")
+            << "flipped" << Password << Outcome::EntryFailed << 12 << "ap_o2.rar is damaged or incomplete.";
+        QTest::newRow("cut off in the middle")
+            << "truncated" << Password << Outcome::EntryFailed << 12 << "ap_o2.rar is damaged or incomplete.";
+        QTest::newRow("volume missing")
+            << "volumes" << Password << Outcome::VolumeMissing << 15 << "volume ap_o2.part2.rar, which is missing";
+    }
+    void outcomes()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, password);
+        QFETCH(Outcome, outcome);
+        QFETCH(int, code);
+        QFETCH(QString, says);
+        QString archive = archive_;
+        if (fixture == "hp" || fixture == "flipped" || fixture == "truncated")
+            QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        else if (fixture == "p")
+            QVERIFY(RarFixture::Pack(source_, archive_, {"-p" + Password}));
+        else if (fixture == "plain")
+            QVERIFY(RarFixture::Pack(source_, archive_, {}));
+        else if (fixture == "text")
+            RarFixture::MakeTree(program_, {{ExtractSettings::ArchiveFileName, "not an archive\n"}});
+        else if (fixture == "empty")
+            RarFixture::MakeTree(program_, {{ExtractSettings::ArchiveFileName, {}}});
+        else if (fixture == "volumes") {
+            QVERIFY(RarFixture::Pack(source_, archive_, {"-p" + Password, "-v60k"}));
+            archive = program_ + "/ap_o2.part1.rar";
+            QVERIFY(QFile::exists(program_ + "/ap_o2.part3.rar"));
+            QVERIFY(QFile::remove(program_ + "/ap_o2.part2.rar"));
+        }
+        if (fixture == "flipped")
+            QVERIFY(RarFixture::FlipBit(archive_, QFileInfo(archive_).size() / 2));
+        if (fixture == "truncated")
+            QVERIFY(RarFixture::Truncate(archive_, QFileInfo(archive_).size() / 2));
+
+        const ExtractReport report = Run(archive, password);
+        QCOMPARE(report.outcome, outcome);
+        QCOMPARE(report.code, code);
+        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
+        QVERIFY2(message.text.contains(says), qPrintable(message.text));
+        QCOMPARE(message.error, outcome != Outcome::Extracted);
+        QCOMPARE(message.caption, outcome == Outcome::Extracted ? QStringLiteral("ZA-Dov") : QStringLiteral("Error"));
+        if (outcome == Outcome::Extracted) {
+            QCOMPARE(message.text, QStringLiteral("Extracted ap_o2.rar to divuvad02"));
+            QCOMPARE(RarFixture::Snapshot(target_), RarFixture::Snapshot(source_));
+        } else {
+            QVERIFY(message.text.startsWith("Error: "));
+            QVERIFY(message.text.contains(report.entriesExtracted == 0 ? QStringLiteral("Nothing was extracted.")
+                                                                       : QStringLiteral("before the failure.")));
+            // What was written before the failure is whole.
+            const Files written = RarFixture::Snapshot(target_);
+            const Files original = RarFixture::Snapshot(source_);
+            int whole = 0;
+            for (auto it = written.begin(); it != written.end(); ++it) {
+                if (!it.key().endsWith('/') && original.value(it.key()) == it.value())
+                    ++whole;
+            }
+            QVERIFY(whole >= report.entriesExtracted - 4); // folders count as entries too
+        }
+    }
+
+    void secondRunReplacesAndKeeps()
+    {
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(Run(archive_, Password).Succeeded());
+        RarFixture::MakeTree(target_, {{"info/divuvad02.nfo", "changed by the user\n"}, {"mine.txt", "kept\n"}});
+        QVERIFY(Run(archive_, Password).Succeeded());
+        Files expected = RarFixture::Snapshot(source_);
+        expected.insert("mine.txt", "kept\n");
+        QCOMPARE(RarFixture::Snapshot(target_), expected);
+    }
+
+    void targetFolderIsMadeByTheExtraction()
+    {
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(!QFileInfo::exists(target_));
+        QVERIFY(Run(archive_, Password).Succeeded());
+        QVERIFY(QFileInfo(target_).isDir());
+    }
+
+    void libraryMissingThenPlacedBeside()
+    {
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        const QString name = "libunrar-divuvad-test.so.5";
+        const ExtractReport missing = Run(archive_, Password, name);
+        QCOMPARE(missing.outcome, Outcome::LibraryMissing);
+        QVERIFY(!QFileInfo::exists(target_));
+        const ExtractMessage message = ExtractMessage::AfterRun(missing, "ap_o2.rar", "divuvad02");
+        QVERIFY2(message.text.startsWith("Error: the UnRAR library " + name), qPrintable(message.text));
+        QVERIFY(message.text.contains("Nothing was extracted."));
+
+        const QString system = RarFixture::SystemUnrarLibrary();
+        QVERIFY2(!system.isEmpty(), "the system's UnRAR library was not found");
+        QVERIFY(QFile::copy(system, program_ + "/" + name));
+        QVERIFY(Run(archive_, Password, name).Succeeded());
+        QCOMPARE(RarFixture::Snapshot(target_), RarFixture::Snapshot(source_));
+    }
+
+    void libraryWithoutEntryPoints()
+    {
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(QFile::copy(DIVUVAD_FAKE_UNRAR, program_ + "/libunrar-fake.so"));
+        const ExtractReport report = Run(archive_, Password, "libunrar-fake.so");
+        QCOMPARE(report.outcome, Outcome::LibraryUnusable);
+        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
+        QVERIFY2(message.text.contains("cannot be used: it has no entry point RAROpenArchiveEx"), qPrintable(message.text));
+        QVERIFY(!QFileInfo::exists(target_));
+    }
+
+    void targetNotWritable()
+    {
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        if (geteuid() == 0) {
+            // Root writes through permissions; a read-only file system stops it.
+            QVERIFY(QDir().mkpath(target_));
+            if (!Mount(target_, "size=64k", MS_RDONLY))
+                QSKIP("cannot mount a read-only tmpfs here, so root's writes cannot be refused");
+        } else {
+            QVERIFY(QFile::setPermissions(program_, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const ExtractReport report = Run(archive_, Password);
+        QFile::setPermissions(program_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(report.outcome, Outcome::EntryFailed);
+        QCOMPARE(report.code, 16);
+        QCOMPARE(report.entriesExtracted, 0);
+        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
+        const QString cause = geteuid() == 0 ? ": the disk is read-only." : ": permission denied.";
+        QVERIFY2(message.text.startsWith("Error: \"" + report.entryName + "\" could not be created in divuvad02" + cause),
+                 qPrintable(message.text));
+        QVERIFY(!report.entryName.isEmpty());
+    }
+
+    void targetIsAFile()
+    {
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        RarFixture::MakeTree(program_, {{ExtractSettings::TargetFolderName, "a file where the folder goes\n"}});
+        const ExtractReport report = Run(archive_, Password);
+        QCOMPARE(report.outcome, Outcome::EntryFailed);
+        QCOMPARE(report.code, 16);
+        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
+        QVERIFY2(message.text.contains("could not be created in divuvad02"), qPrintable(message.text));
+    }
+
+    void diskFull()
+    {
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(QDir().mkpath(target_));
+        if (!Mount(target_, "size=96k"))
+            QSKIP("cannot mount a small tmpfs here (needs root or CAP_SYS_ADMIN); disk full is not tested");
+        const ExtractReport report = Run(archive_, Password);
+        QCOMPARE(report.outcome, Outcome::EntryFailed);
+        QCOMPARE(report.code, 19);
+        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
+        QVERIFY2(message.text.contains("could not be written to divuvad02: the disk is full."), qPrintable(message.text));
+        QVERIFY2(message.text.contains("\"hires/chrome city.bin\""), qPrintable(message.text));
+    }
+
+    void setIdBitsAreCleared()
+    {
+        const QString tool = source_ + "/tools/run.sh";
+        RarFixture::MakeTree(source_, {{"tools/run.sh", "#!/bin/sh\n"}});
+        QVERIFY(chmod(QFile::encodeName(tool).constData(), 06755) == 0);
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(Run(archive_, Password).Succeeded());
+        struct stat info {};
+        QVERIFY(stat(QFile::encodeName(target_ + "/tools/run.sh").constData(), &info) == 0);
+        QCOMPARE(int(info.st_mode & 07777), 0755);
+    }
+
+    void nothingEscapes_data()
+    {
+        QTest::addColumn<QString>("attack");
+        QTest::newRow("parent folders in the name") << "dotdot";
+        QTest::newRow("absolute name") << "absolute";
+        QTest::newRow("symlink out, then a file through it") << "symlink";
+        QTest::newRow("absolute symlink, then a file through it") << "abssymlink";
+        QTest::newRow("hard link to a file outside") << "hardlink";
+    }
+    void nothingEscapes()
+    {
+        QFETCH(QString, attack);
+        const QString tag = QString::number(QRandomGenerator::global()->generate());
+        const QString outside = sandbox_->filePath("outside");
+        RarFixture::MakeTree(outside, {{"secret.txt", "the user's own file\n"}});
+        const QString absolute = "/tmp/divuvad-escape-" + tag;
+        QDir(source_).removeRecursively();
+        QDir().mkpath(source_);
+        bool packed = false;
+        if (attack == "dotdot") {
+            RarFixture::MakeTree(source_, {{"evil.txt", "out\n"}});
+            packed = RarFixture::Rar(source_, {"a", "-idq", "-ap../../", archive_, "evil.txt"}) == 0;
+        } else if (attack == "absolute") {
+            const QString name = "Xtmp/divuvad-escape-" + tag;
+            RarFixture::MakeTree(source_, {{name, "out\n"}});
+            packed = RarFixture::Rar(source_, {"a", "-idq", archive_, name}) == 0
+                && RarFixture::PatchRar5Header(archive_, "Xtmp", "Xtmp/", "/tmp/");
+        } else if (attack == "symlink" || attack == "abssymlink") {
+            const QString first = sandbox_->filePath("first");
+            QDir().mkpath(first);
+            const QString target = attack == "symlink" ? "../../../outside" : outside;
+            QVERIFY(QFile::link(target, first + "/d"));
+            RarFixture::MakeTree(source_, {{"d/secret.txt", "overwritten\n"}, {"d/new.txt", "planted\n"}});
+            packed = RarFixture::Rar(first, {"a", "-idq", "-ol", archive_, "d"}) == 0
+                && RarFixture::Rar(source_, {"a", "-idq", archive_, "d/secret.txt", "d/new.txt"}) == 0;
+        } else if (attack == "hardlink") {
+            RarFixture::MakeTree(source_, {{"aa/aa/outside/secret.txt", "inside\n"}});
+            QVERIFY(::link(QFile::encodeName(source_ + "/aa/aa/outside/secret.txt").constData(),
+                           QFile::encodeName(source_ + "/aa/aa/outside/link.txt").constData()) == 0);
+            packed = RarFixture::Rar(source_, {"a", "-idq", "-oh", archive_, "aa/aa/outside/secret.txt",
+                                               "aa/aa/outside/link.txt"}) == 0
+                && RarFixture::PatchRar5Header(archive_, "link.txt", "aa/aa/outside/secret.txt",
+                                               "../../outside/secret.txt");
+        }
+        QVERIFY2(packed, "the crafted archive could not be made");
+
+        const Files before = RarFixture::Snapshot(sandbox_->path());
+        Run(archive_, Password);
+        Files after = RarFixture::Snapshot(sandbox_->path());
+        // Only the target folder may have changed.
+        const QString targetPrefix = QDir(sandbox_->path()).relativeFilePath(target_) + "/";
+        for (auto it = after.begin(); it != after.end();) {
+            if (it.key().startsWith(targetPrefix))
+                it = after.erase(it);
+            else
+                ++it;
+        }
+        QCOMPARE(after, before);
+        QVERIFY(!QFileInfo::exists(absolute));
+        QVERIFY(!QFileInfo::exists("/tmp/divuvad-escape-" + tag));
+        struct stat info {};
+        QVERIFY(stat(QFile::encodeName(outside + "/secret.txt").constData(), &info) == 0);
+        QCOMPARE(int(info.st_nlink), 1);
+        // Whatever landed in the target, no link in it leads out.
+        const Files written = RarFixture::Snapshot(target_);
+        for (auto it = written.begin(); it != written.end(); ++it) {
+            if (it.value().startsWith("-> ")) {
+                const QString resolved = QFileInfo(target_ + "/" + it.key()).canonicalFilePath();
+                QVERIFY2(resolved.isEmpty() || resolved.startsWith(QFileInfo(target_).canonicalFilePath()),
+                         qPrintable(it.key() + " leads to " + resolved));
+            }
+        }
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("rar5");
+        QTest::addColumn<int>("systemError");
+        QTest::addColumn<QString>("text");
+        const QString nothing = "\n\nNothing was extracted.";
+        QTest::newRow("damaged RAR4 may be a wrong password")
+            << int(Outcome::EntryFailed) << 12 << 0 << false << 0
+            << "Error: ap_o2.rar is damaged or incomplete, or its password is wrong." + nothing;
+        QTest::newRow("damaged RAR5")
+            << int(Outcome::EntryFailed) << 12 << 3 << true << 0
+            << "Error: ap_o2.rar is damaged or incomplete.\n\n3 entries were extracted to divuvad02 before the failure.";
+        QTest::newRow("one entry before")
+            << int(Outcome::EntryFailed) << 24 << 1 << true << 0
+            << "Error: the password for ap_o2.rar is wrong.\n\n1 entry was extracted to divuvad02 before the failure.";
+        QTest::newRow("disk full") << int(Outcome::EntryFailed) << 19 << 0 << true << int(ENOSPC)
+                                   << "Error: \"a.png\" could not be written to divuvad02: the disk is full." + nothing;
+        QTest::newRow("write failed, cause unknown") << int(Outcome::EntryFailed) << 19 << 0 << true << int(EIO)
+                                                     << "Error: \"a.png\" could not be written to divuvad02." + nothing;
+        QTest::newRow("read-only disk") << int(Outcome::EntryFailed) << 16 << 0 << true << int(EROFS)
+                                        << "Error: \"a.png\" could not be created in divuvad02: the disk is read-only." + nothing;
+        QTest::newRow("unknown code") << int(Outcome::EntryFailed) << 99 << 0 << true << 0
+                                      << "Error: extracting ap_o2.rar failed (UnRAR error 99)." + nothing;
+        QTest::newRow("not enough memory") << int(Outcome::EntryFailed) << 11 << 0 << true << 0
+                                           << "Error: there is not enough memory to extract ap_o2.rar." + nothing;
+    }
+    void messages()
+    {
+        QFETCH(int, outcome);
+        QFETCH(int, code);
+        QFETCH(int, entries);
+        QFETCH(bool, rar5);
+        QFETCH(int, systemError);
+        QFETCH(QString, text);
+        ExtractReport report;
+        report.outcome = Outcome(outcome);
+        report.code = code;
+        report.entriesExtracted = entries;
+        report.rar5 = rar5;
+        report.systemError = systemError;
+        report.entryName = "a.png";
+        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
+        QCOMPARE(message.text, text);
+        QCOMPARE(message.caption, QStringLiteral("Error"));
+        QVERIFY(message.error);
+    }
+
+    void archiveMissingMessage()
+    {
+        const ExtractMessage message = ExtractMessage::ArchiveMissing("ap_o2.rar");
+        QCOMPARE(message.text, QStringLiteral("Error: Divuvad file is missing (ap_o2.rar)"));
+        QCOMPARE(message.caption, QStringLiteral("Error"));
+        QVERIFY(message.error);
+    }
+
+private:
+    ExtractReport Run(const QString& archive, const QString& password, const QString& library = Library)
+    {
+        TDFUnRar unrar(nullptr, program_, library);
+        unrar.FileName = archive;
+        unrar.Directory = target_;
+        unrar.Password = password.toStdString();
+        unrar.SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
+        return unrar.Execute();
+    }
+
+    bool Mount(const QString& where, const char* options, unsigned long flags = 0)
+    {
+        if (mount("tmpfs", QFile::encodeName(where).constData(), "tmpfs", flags, options) != 0)
+            return false;
+        mounts_ << where;
+        return true;
+    }
+
+    std::unique_ptr<QTemporaryDir> sandbox_;
+    QString program_;
+    QString source_;
+    QString archive_;
+    QString target_;
+    QStringList mounts_;
+};
+
+QTEST_GUILESS_MAIN(ExtractTest)
+#include "tst_extract.moc"

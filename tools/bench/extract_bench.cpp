@@ -1,0 +1,112 @@
+// Times the extraction class against the unrar command on one archive:
+//   divuvad-bench-extract [megabytes] [runs]
+// Makes an archive of about the given size (default 200 MB: half random
+// data, half text) with rar, then extracts it `runs` times (default 5) each
+// way into a fresh folder and prints the medians and their ratio.
+#include "TDFUnRar.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const char* const BenchPassword = "bench-password";
+
+bool Run(const QString& program, const QStringList& arguments, const QString& folder = {})
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int megabytes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    QTemporaryDir work;
+    const QString source = work.filePath("source");
+    const QString archive = work.filePath("pack.rar");
+    QDir().mkpath(source + "/pictures");
+    QDir().mkpath(source + "/texts");
+
+    QRandomGenerator random(2004);
+    const int files = 8;
+    const qint64 each = qint64(megabytes) * 1024 * 1024 / files;
+    for (int i = 0; i < files; ++i) {
+        QFile file(source + QString::fromLatin1(i % 2 ? "/texts/t%1.txt" : "/pictures/p%1.bin").arg(i));
+        file.open(QIODevice::WriteOnly);
+        QByteArray block(1 << 20, '\0');
+        for (qint64 written = 0; written < each; written += block.size()) {
+            if (i % 2) {
+                block.clear();
+                while (block.size() < (1 << 20))
+                    block += "pixel " + QByteArray::number(random.bounded(100000)) + " of the art pack\n";
+            } else {
+                for (char& b : block)
+                    b = char(random.bounded(256));
+            }
+            file.write(block);
+        }
+    }
+    std::printf("packing %d MB with rar...\n", megabytes);
+    std::fflush(stdout);
+    if (!Run("rar", {"a", "-r", "-idq", "-m1", QStringLiteral("-hp") + BenchPassword, archive, "."}, source)) {
+        std::fprintf(stderr, "rar failed\n");
+        return 1;
+    }
+
+    std::vector<double> ours;
+    std::vector<double> command;
+    for (int run = 0; run < runs; ++run) {
+        const QString target = work.filePath("ours");
+        QDir(target).removeRecursively();
+        QElapsedTimer clock;
+        clock.start();
+        TDFUnRar unrar(nullptr, QCoreApplication::applicationDirPath(), "libunrar.so.5");
+        unrar.FileName = archive;
+        unrar.Directory = target;
+        unrar.Password = BenchPassword;
+        unrar.SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
+        if (!unrar.Execute().Succeeded()) {
+            std::fprintf(stderr, "the extraction class failed\n");
+            return 1;
+        }
+        ours.push_back(clock.nsecsElapsed() / 1e9);
+
+        const QString theirs = work.filePath("command");
+        QDir(theirs).removeRecursively();
+        QDir().mkpath(theirs);
+        clock.restart();
+        if (!Run("unrar", {"x", "-idq", "-o+", QStringLiteral("-p") + BenchPassword, archive, theirs + "/"})) {
+            std::fprintf(stderr, "unrar failed\n");
+            return 1;
+        }
+        command.push_back(clock.nsecsElapsed() / 1e9);
+        std::printf("run %d: class %.3f s, unrar x %.3f s\n", run + 1, ours.back(), command.back());
+        std::fflush(stdout);
+    }
+    std::printf("archive %.1f MB; median: class %.3f s, unrar x %.3f s, ratio %.3f\n",
+                QFileInfo(archive).size() / 1048576.0, Median(ours), Median(command), Median(ours) / Median(command));
+    return 0;
+}
