@@ -4,12 +4,14 @@
 #include "ExtractSettings.h"
 #include "FormTypewriterDisplay.h"
 #include "JpegPicture.h"
+#include "MusicSettings.h"
 #include "ProgramFolder.h"
 #include "ScrollTextLines.h"
 #include "TApplication.h"
 #include "TDFUnRar.h"
 #include "TImage.h"
 #include "TLabel.h"
+#include "TMediaPlayer.h"
 #include "TPanel.h"
 #include "TTimer.h"
 #include "Typewriter.h"
@@ -82,6 +84,9 @@ TForm1::TForm1(const QString& programFolder)
     Label7 = CreateLabel(7);
     Label1->SetCaption(QStringLiteral("$"));
 
+    MediaPlayer1 = new TMediaPlayer(this);
+    MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
+
     // The typewriter's timer runs from here on; its first tick is handled
     // once the GUI thread handles events.
     Timer1 = new TTimer(this);
@@ -113,6 +118,7 @@ TForm1::TForm1(const QString& programFolder)
         connect(picture, &TImage::Click, this, &TForm1::Image5Click);
     }
     connect(Timer1, &TTimer::Timer, this, &TForm1::Timer1Timer);
+    connect(MediaPlayer1, &TMediaPlayer::Notify, this, &TForm1::MediaPlayer1Notify);
     connect(Application(), &TApplication::CancelMode, mover_, &WindowMover::Cancel);
     Application()->SetMainForm(this);
 
@@ -164,6 +170,21 @@ void TForm1::FormCreate(QObject*)
     Panel1->SetDoubleBuffered(true);
     AppendScrollTextLines(*ScrollText);
     typewriter_ = std::make_unique<Typewriter>(*ScrollText, *typewriterDisplay_);
+    MediaPlayer1->FileName = FileBesideProgram(programFolder_, QString::fromUtf8(MusicSettings::MusicFileName));
+    MediaPlayer1->Open();
+    MediaPlayer1->Play();
+}
+
+void TForm1::MediaPlayer1Notify(QObject*)
+{
+    // A play that reached the end of the file starts over; one that ended
+    // early was stopped or failed, and the music stays silent.
+    const auto position = MediaPlayer1->Position();
+    const auto length = MediaPlayer1->Length();
+    if (position == length) {
+        MediaPlayer1->Stop();
+        MediaPlayer1->Play();
+    }
 }
 
 void TForm1::Timer1Timer(QObject*)

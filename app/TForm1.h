@@ -9,6 +9,7 @@ class FormTypewriterDisplay;
 class TDFUnRar;
 class TImage;
 class TLabel;
+class TMediaPlayer;
 class TPanel;
 class TTimer;
 class Typewriter;
@@ -20,7 +21,8 @@ class WindowMover;
 // handlers and runs its creation handler. Dragging the background moves it,
 // a hidden hot-spot and the exit button close it, F1 and the about button
 // show the About box. Seven rows above the buttons show the typewriter;
-// install unpacks the art pack beside the program.
+// install unpacks the art pack beside the program. The music beside the
+// program plays in a loop from start-up on.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -50,6 +52,7 @@ public:
     TLabel* Label5 = nullptr;
     TLabel* Label6 = nullptr;
     TLabel* Label7 = nullptr;
+    TMediaPlayer* MediaPlayer1 = nullptr;
     TTimer* Timer1 = nullptr;
     TDFUnRar* UnRar = nullptr;
 
@@ -72,6 +75,7 @@ private:
     void Image2Click(TImage* Sender);
     void Image5Click(TImage* Sender);
     void Timer1Timer(QObject* Sender);
+    void MediaPlayer1Notify(QObject* Sender);
 
     TLabel* CreateLabel(int number);
     TImage* CreateButtonPicture(const char* name, int left, int top, int width, int height,

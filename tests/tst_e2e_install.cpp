@@ -24,6 +24,7 @@ private slots:
         QVERIFY(QFile::copy(DIVUVAD_PROGRAM, folder + "/divuvad"));
         QVERIFY(QFile::setPermissions(folder + "/divuvad", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(QFile::copy(DIVUVAD_DEMO_ARCHIVE, folder + "/" + QFileInfo(DIVUVAD_DEMO_ARCHIVE).fileName()));
+        QVERIFY(QFile::copy(DIVUVAD_DEMO_MUSIC, folder + "/" + QFileInfo(DIVUVAD_DEMO_MUSIC).fileName()));
         QTemporaryDir elsewhere;
 
         QProcess program;

@@ -1,5 +1,6 @@
 #include "ExtractSettings.h"
 #include "ModalBoxWatcher.h"
+#include "MusicSettings.h"
 #include "RarFixture.h"
 #include "TForm1.h"
 #include "TImage.h"
@@ -7,6 +8,7 @@
 #include "Typewriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -29,6 +31,7 @@ private slots:
         program_ = folder_->filePath("Art Pack Ä");
         source_ = folder_->filePath("source");
         QVERIFY(QDir().mkpath(program_));
+        QVERIFY(QFile::copy(DIVUVAD_SILENT_MP3, program_ + "/" + MusicSettings::MusicFileName));
         RarFixture::MakeTree(source_, {{"hires/city.bin", QByteArray(50000, 'c')},
                                        {"info/divuvad02.nfo", "the info\n"},
                                        {"empty/", {}}});

@@ -1,4 +1,5 @@
 #include "ModalBoxWatcher.h"
+#include "MusicSettings.h"
 #include "TForm1.h"
 #include "TImage.h"
 #include "TLabel.h"
@@ -8,6 +9,7 @@
 #include "Typewriter.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -22,6 +24,11 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(QFile::copy(DIVUVAD_SILENT_MP3, folder_.filePath(MusicSettings::MusicFileName)));
+    }
+
     void init()
     {
         form_ = std::make_unique<TForm1>(folder_.path());

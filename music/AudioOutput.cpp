@@ -1,0 +1,82 @@
+#include "AudioOutput.h"
+
+#include <QAudioFormat>
+#include <QAudioSink>
+
+#include <algorithm>
+
+AudioOutput::AudioOutput(std::shared_ptr<Playback> playback, std::function<void(std::uint64_t)> ended)
+    : playback_(std::move(playback))
+    , ended_(std::move(ended))
+{
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(5);
+    connect(&timer_, &QTimer::timeout, this, &AudioOutput::Feed);
+}
+
+AudioOutput::~AudioOutput()
+{
+    timer_.stop();
+    if (sink_)
+        sink_->stop();
+}
+
+bool AudioOutput::Start(const QAudioDevice& device)
+{
+    QAudioFormat format;
+    {
+        const std::lock_guard guard(playback_->lock);
+        format.setSampleRate(playback_->decoder.SampleRate());
+        format.setChannelCount(playback_->decoder.Channels());
+    }
+    format.setSampleFormat(QAudioFormat::Int16);
+    if (device.isNull() || !device.isFormatSupported(format))
+        return false;
+    sink_ = std::make_unique<QAudioSink>(device, format);
+    sink_->setBufferSize(format.bytesForDuration(BufferMilliseconds * 1000));
+    device_ = sink_->start();
+    if (!device_ || sink_->error() != QAudio::NoError) {
+        sink_.reset();
+        device_ = nullptr;
+        return false;
+    }
+    buffer_.resize(format.bytesForDuration(BufferMilliseconds * 1000));
+    timer_.start();
+    return true;
+}
+
+void AudioOutput::Feed()
+{
+    if (!device_)
+        return;
+    qint64 room = sink_->bytesFree();
+    if (!pending_.isEmpty() && room > 0) {
+        const qint64 written = std::max<qint64>(0, device_->write(pending_));
+        pending_.remove(0, written);
+        room -= written;
+    }
+    if (!pending_.isEmpty())
+        return;
+
+    const std::lock_guard guard(playback_->lock);
+    if (!playback_->playing)
+        return;
+    Mp3Decoder& decoder = playback_->decoder;
+    while (room >= decoder.FrameBytes()) {
+        bool ended = false;
+        const qint64 decoded = decoder.Read(buffer_.data(), std::min<qint64>(room, buffer_.size()), ended);
+        if (decoded > 0) {
+            const qint64 written = std::max<qint64>(0, device_->write(buffer_.constData(), decoded));
+            if (written < decoded)
+                pending_ = buffer_.mid(written, decoded - written);
+            room -= decoded;
+        }
+        if (ended) {
+            playback_->playing = false;
+            ended_(playback_->play);
+            return;
+        }
+        if (decoded == 0 || !pending_.isEmpty())
+            return;
+    }
+}

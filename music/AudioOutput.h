@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Playback.h"
+
+#include <QAudioDevice>
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QAudioSink;
+class QIODevice;
+
+// The sound device, fed on a thread of its own: while a play is under way it
+// keeps the device's buffer filled from the decoder, so the music goes on
+// whatever the GUI thread is busy with. When the decoder has handed out the
+// last frame it says so at once, while the device still holds the music's
+// last moments, so that a play that follows at once joins without a gap.
+class AudioOutput : public QObject {
+    Q_OBJECT
+
+public:
+    // `ended` is called on the audio thread with the number of the play.
+    AudioOutput(std::shared_ptr<Playback> playback, std::function<void(std::uint64_t)> ended);
+    ~AudioOutput() override;
+
+    // Opens the device for the decoder's format; false when it refuses.
+    bool Start(const QAudioDevice& device);
+
+    // How long the device's buffer holds, in milliseconds.
+    static constexpr int BufferMilliseconds = 250;
+
+private:
+    void Feed();
+
+    std::shared_ptr<Playback> playback_;
+    std::function<void(std::uint64_t)> ended_;
+    std::unique_ptr<QAudioSink> sink_;
+    QIODevice* device_ = nullptr;
+    QTimer timer_{this}; // a child, so that it moves to the audio thread with us
+    QByteArray buffer_;
+    QByteArray pending_;
+};

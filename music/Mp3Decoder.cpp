@@ -1,0 +1,124 @@
+#include "Mp3Decoder.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include <mpg123.h>
+
+namespace {
+
+void InitialiseOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mpg123_init(); });
+}
+
+QString Describe(mpg123_handle* handle, int result)
+{
+    const char* text = handle ? mpg123_strerror(handle) : mpg123_plain_strerror(result);
+    return text && *text ? QString::fromUtf8(text) : QString();
+}
+
+} // namespace
+
+Mp3Decoder::Mp3Decoder()
+{
+    InitialiseOnce();
+}
+
+Mp3Decoder::~Mp3Decoder()
+{
+    Close();
+}
+
+bool Mp3Decoder::Open(const QString& path, QString& why)
+{
+    Close();
+    why.clear();
+    int result = MPG123_OK;
+    handle_ = mpg123_new(nullptr, &result);
+    if (!handle_) {
+        why = Describe(nullptr, result);
+        return false;
+    }
+    mpg123_param(handle_, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
+    // Whatever the file's rate and channels, the samples come as 16 bits.
+    mpg123_format_none(handle_);
+    const long* rates = nullptr;
+    size_t count = 0;
+    mpg123_rates(&rates, &count);
+    for (size_t i = 0; i < count; ++i)
+        mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    errno = 0;
+    if (mpg123_open(handle_, QFile::encodeName(path).constData()) != MPG123_OK) {
+        const int cause = errno;
+        why = Describe(handle_, result);
+        if (cause != 0)
+            why += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(cause)));
+        Close();
+        return false;
+    }
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_scan(handle_) != MPG123_OK || mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK) {
+        why = Describe(handle_, result);
+        Close();
+        return false;
+    }
+    const off_t length = mpg123_length(handle_);
+    if (length <= 0) {
+        Close();
+        why = QStringLiteral("The file holds no MPEG audio.");
+        return false;
+    }
+    rate_ = int(rate);
+    channels_ = channels;
+    length_ = length;
+    position_ = 0;
+    return true;
+}
+
+void Mp3Decoder::Close()
+{
+    if (handle_) {
+        mpg123_close(handle_);
+        mpg123_delete(handle_);
+        handle_ = nullptr;
+    }
+    rate_ = channels_ = 0;
+    length_ = position_ = 0;
+}
+
+bool Mp3Decoder::SeekToStart()
+{
+    if (!handle_ || mpg123_seek(handle_, 0, SEEK_SET) < 0)
+        return false;
+    position_ = 0;
+    return true;
+}
+
+std::int64_t Mp3Decoder::Read(char* out, std::int64_t bytes, bool& ended)
+{
+    ended = false;
+    if (!handle_ || position_ >= length_) {
+        ended = true;
+        return 0;
+    }
+    bytes -= bytes % FrameBytes();
+    size_t done = 0;
+    const int result = mpg123_read(handle_, reinterpret_cast<unsigned char*>(out), size_t(bytes), &done);
+    position_ = std::min(length_, position_ + std::int64_t(done) / FrameBytes());
+    if (result == MPG123_DONE || position_ >= length_) {
+        ended = true;
+        position_ = length_;
+    } else if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
+        // A damaged stream ends the play where it broke off.
+        ended = true;
+    }
+    return std::int64_t(done);
+}

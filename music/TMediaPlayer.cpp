@@ -1,0 +1,136 @@
+#include "TMediaPlayer.h"
+
+#include "AudioOutput.h"
+#include "MusicErrorText.h"
+#include "Playback.h"
+
+#include <QMediaDevices>
+
+#include <stdexcept>
+
+TMediaPlayer::TMediaPlayer(QObject* owner)
+    : QObject(owner)
+    , playback_(std::make_shared<Playback>())
+{
+    thread_.setObjectName(QStringLiteral("music"));
+}
+
+TMediaPlayer::~TMediaPlayer()
+{
+    Close();
+}
+
+void TMediaPlayer::Open()
+{
+    Close();
+    QString why;
+    bool opened = false;
+    {
+        const std::lock_guard guard(playback_->lock);
+        opened = playback_->decoder.Open(FileName, why);
+    }
+    if (!opened)
+        throw std::runtime_error(MusicErrorText(FileName, why).toStdString());
+    open_ = true;
+
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
+        return;
+    thread_.start();
+    output_ = new AudioOutput(playback_, [this](std::uint64_t) {
+        QMetaObject::invokeMethod(this, [this] { PostNotice(TMPNotifyValues::nvSuccessful); }, Qt::QueuedConnection);
+    });
+    output_->moveToThread(&thread_);
+    bool started = false;
+    QMetaObject::invokeMethod(output_, [this, &started, device] { started = output_->Start(device); },
+                              Qt::BlockingQueuedConnection);
+    if (!started) {
+        QMetaObject::invokeMethod(output_, [this] { delete output_; }, Qt::BlockingQueuedConnection);
+        output_ = nullptr;
+        thread_.quit();
+        thread_.wait();
+    }
+}
+
+void TMediaPlayer::Play()
+{
+    if (!open_) {
+        error_ = Result::NotOpen;
+        return;
+    }
+    if (AutoRewind && Position() == Length()) {
+        const std::lock_guard guard(playback_->lock);
+        playback_->decoder.SeekToStart();
+    }
+    if (!output_) {
+        error_ = Result::NoDevice;
+        return;
+    }
+    bool superseded = false;
+    {
+        const std::lock_guard guard(playback_->lock);
+        superseded = playback_->playing;
+        playback_->playing = true;
+        ++playback_->play;
+    }
+    if (superseded)
+        QMetaObject::invokeMethod(this, [this] { PostNotice(TMPNotifyValues::nvSuperseded); }, Qt::QueuedConnection);
+    error_ = Result::Ok;
+}
+
+void TMediaPlayer::Stop()
+{
+    if (!open_) {
+        error_ = Result::NotOpen;
+        return;
+    }
+    bool aborted = false;
+    {
+        const std::lock_guard guard(playback_->lock);
+        aborted = playback_->playing;
+        playback_->playing = false;
+    }
+    if (aborted)
+        QMetaObject::invokeMethod(this, [this] { PostNotice(TMPNotifyValues::nvAborted); }, Qt::QueuedConnection);
+    error_ = Result::Ok;
+}
+
+std::int64_t TMediaPlayer::Position() const
+{
+    const std::lock_guard guard(playback_->lock);
+    return playback_->decoder.Position();
+}
+
+std::int64_t TMediaPlayer::Length() const
+{
+    const std::lock_guard guard(playback_->lock);
+    return playback_->decoder.Length();
+}
+
+bool TMediaPlayer::Playing() const
+{
+    const std::lock_guard guard(playback_->lock);
+    return playback_->playing;
+}
+
+void TMediaPlayer::Close()
+{
+    if (output_) {
+        QMetaObject::invokeMethod(output_, [this] { delete output_; }, Qt::BlockingQueuedConnection);
+        output_ = nullptr;
+    }
+    if (thread_.isRunning()) {
+        thread_.quit();
+        thread_.wait();
+    }
+    const std::lock_guard guard(playback_->lock);
+    playback_->playing = false;
+    playback_->decoder.Close();
+    open_ = false;
+}
+
+void TMediaPlayer::PostNotice(TMPNotifyValues kind)
+{
+    notifyValue_ = kind;
+    emit Notify(this);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include <cstdint>
+#include <memory>
+
+class AudioOutput;
+struct Playback;
+
+// The window's media player for one MP3 file, without anything to see. Open
+// reads the file synchronously and fails with a describable error; Play
+// starts from the current position and returns at once, and exactly one
+// notice follows on the GUI thread when that play ends; a play asked for at
+// the end of the file first rewinds to the start. Position and length are in
+// sample frames. Stop halts the play; what the sound device already holds
+// plays out. The sound itself runs on a thread of its own.
+class TMediaPlayer : public QObject {
+    Q_OBJECT
+
+public:
+    enum class TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
+    // The result of the last command.
+    enum class Result { Ok, NotOpen, NoDevice };
+
+    explicit TMediaPlayer(QObject* owner);
+    ~TMediaPlayer() override;
+
+    QString FileName;
+    bool AutoRewind = true;
+
+    void Open();
+    void Play();
+    void Stop();
+    std::int64_t Position() const;
+    std::int64_t Length() const;
+    // Ends the music and releases the sound device before it returns.
+    void Close();
+
+    Result Error() const { return error_; }
+    TMPNotifyValues NotifyValue() const { return notifyValue_; }
+    bool DeviceOpen() const { return open_; }
+    bool Playing() const;
+
+signals:
+    void Notify(QObject* Sender);
+
+private:
+    void PostNotice(TMPNotifyValues kind);
+
+    std::shared_ptr<Playback> playback_;
+    QThread thread_;
+    AudioOutput* output_ = nullptr;
+    bool open_ = false;
+    Result error_ = Result::Ok;
+    TMPNotifyValues notifyValue_ = TMPNotifyValues::nvSuccessful;
+};

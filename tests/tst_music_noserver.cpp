@@ -1,0 +1,36 @@
+#include "ModalBoxWatcher.h"
+#include "MusicSettings.h"
+#include "TForm1.h"
+#include "TMediaPlayer.h"
+#include "TestMain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWindow>
+
+// A machine without a sound server: the music's play is refused, without a
+// box, and the window works as ever.
+class MusicWithoutServerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowWorksInSilence()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(DIVUVAD_SILENT_MP3, folder.path() + "/" + MusicSettings::MusicFileName));
+        ModalBoxWatcher watcher;
+        TForm1 form(folder.path());
+        QCOMPARE(int(watcher.Boxes().size()), 0);
+        QVERIFY(form.MediaPlayer1->DeviceOpen());
+        QCOMPARE(form.MediaPlayer1->Error(), TMediaPlayer::Result::NoDevice);
+        QVERIFY(!form.MediaPlayer1->Playing());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::keyClick(form.windowHandle(), Qt::Key_F1);
+        QCOMPARE(int(watcher.Boxes().size()), 1);
+        QCOMPARE(watcher.Boxes().front().caption, QStringLiteral("About"));
+    }
+};
+
+DIVUVAD_TEST_MAIN(MusicWithoutServerTest)
+#include "tst_music_noserver.moc"
