@@ -1,6 +1,7 @@
 #include "Mp3Decoder.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <algorithm>
@@ -17,10 +18,17 @@ void InitialiseOnce()
     std::call_once(once, [] { mpg123_init(); });
 }
 
+// The decoder's words for its last failure, without the code number that
+// it appends for developers.
 QString Describe(mpg123_handle* handle, int result)
 {
     const char* text = handle ? mpg123_strerror(handle) : mpg123_plain_strerror(result);
-    return text && *text ? QString::fromUtf8(text) : QString();
+    QString words = text ? QString::fromUtf8(text).trimmed() : QString();
+    static const QRegularExpression code(QStringLiteral("\\s*\\(code \\d+\\)$"));
+    words.remove(code);
+    if (words.endsWith(u'.'))
+        words.chop(1);
+    return words;
 }
 
 } // namespace
@@ -55,10 +63,9 @@ bool Mp3Decoder::Open(const QString& path, QString& why)
         mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     errno = 0;
     if (mpg123_open(handle_, QFile::encodeName(path).constData()) != MPG123_OK) {
+        // The file itself could not be read: the system says best why.
         const int cause = errno;
-        why = Describe(handle_, result);
-        if (cause != 0)
-            why += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(cause)));
+        why = cause != 0 ? QString::fromLocal8Bit(std::strerror(cause)) : Describe(handle_, result);
         Close();
         return false;
     }
@@ -73,7 +80,7 @@ bool Mp3Decoder::Open(const QString& path, QString& why)
     const off_t length = mpg123_length(handle_);
     if (length <= 0) {
         Close();
-        why = QStringLiteral("The file holds no MPEG audio.");
+        why = QStringLiteral("The file holds no MPEG audio");
         return false;
     }
     rate_ = int(rate);

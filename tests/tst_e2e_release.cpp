@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The release as a user unpacks it: the program and its demo art pack copied
-// into a folder of their own, started from another working directory, and
-// the install button clicked on a real X server.
-class EndToEndInstallTest : public QObject {
+// The release as a user unpacks it, on a real X server: the program and its
+// demo files copied into a folder of their own and started from another
+// working directory.
+class EndToEndReleaseTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -56,9 +56,37 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
+    void missingMusicBoxComesBeforeTheWindow()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(DIVUVAD_PROGRAM, folder.filePath("divuvad")));
+        QVERIFY(QFile::setPermissions(folder.filePath("divuvad"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcess program;
+        program.setProcessEnvironment(x_.Environment());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(folder.filePath("divuvad"), {});
+        QVERIFY(program.waitForStarted());
+        // The first window is the error box, under the application title.
+        const QString box = x_.WindowOf(program.processId());
+        QVERIFY(!box.isEmpty());
+        QVERIFY(x_.Geometry(box).size() != QSize(449, 473));
+        QCOMPARE(x_.WindowNamed("^divuvad$", false), box);
+        QTest::qWait(300);
+        QCOMPARE(x_.Xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())}).trimmed(), box);
+        x_.Xdotool({"windowfocus", "--sync", box});
+        x_.Xdotool({"key", "Return"});
+        // Then the window comes up as ever and works.
+        QTRY_VERIFY_WITH_TIMEOUT(x_.WindowOf(program.processId()) != box, 5000);
+        const QString window = x_.WindowOf(program.processId());
+        QTRY_COMPARE_WITH_TIMEOUT(x_.Geometry(window), QRect(199, 147, 449, 473), 5000);
+        x_.Click(QPoint(199 + 405, 147 + 416));
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitCode(), 0);
+    }
+
 private:
     XSession x_;
 };
 
-QTEST_GUILESS_MAIN(EndToEndInstallTest)
-#include "tst_e2e_install.moc"
+QTEST_GUILESS_MAIN(EndToEndReleaseTest)
+#include "tst_e2e_release.moc"
