@@ -65,11 +65,10 @@ bool WindowMover::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() == button_) {
+        if (static_cast<QMouseEvent*>(event)->button() == button_)
             Finish();
-            return true;
-        }
         return true;
+    // Other buttons and keys do nothing while the window moves.
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:

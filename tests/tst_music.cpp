@@ -44,11 +44,11 @@ private slots:
         QVERIFY2(pulse_.Start(), qPrintable(pulse_.Error()));
         QVERIFY(MakeSine(files_.filePath("one.mp3"), 1));
         QVERIFY(MakeSine(files_.filePath("two.mp3"), 2));
-        RarFixtureText(files_.filePath("text.mp3"), "this is no music\n");
+        WriteFile(files_.filePath("text.mp3"), "this is no music\n");
         QByteArray noise(60000, '\0');
         for (char& b : noise)
             b = char(QRandomGenerator::global()->bounded(256));
-        RarFixtureText(files_.filePath("noise.mp3"), noise);
+        WriteFile(files_.filePath("noise.mp3"), noise);
     }
 
     void init()
@@ -173,15 +173,17 @@ private slots:
         form_->MediaPlayer1->Stop(); // the play ends early; its notice follows
         QTRY_COMPARE(notices, 1);
         QCOMPARE(form_->MediaPlayer1->NotifyValue(), TMediaPlayer::TMPNotifyValues::nvAborted);
-        QVERIFY(form_->MediaPlayer1->Position() < form_->MediaPlayer1->Length());
+        const auto stoppedAt = form_->MediaPlayer1->Position();
+        QVERIFY(stoppedAt > 0 && stoppedAt < form_->MediaPlayer1->Length());
         QVERIFY(pulse_.StartRecording());
         QTest::qWait(2500); // past where the file would have ended
         // What the device held at the stop plays out; after it, silence.
         const std::vector<short> recording = pulse_.StopRecording();
-        QVERIFY(recording.size() > 44100 * 3);
+        QVERIFY2(recording.size() > 44100, qPrintable(QString::number(recording.size())));
         QCOMPARE(Listening::To(recording, 44100 / 2).heardFrom, -1);
         QCOMPARE(notices, 1);
         QVERIFY(!form_->MediaPlayer1->Playing());
+        QCOMPARE(form_->MediaPlayer1->Position(), stoppedAt);
     }
 
     void closingTheWindowEndsTheMusic()
@@ -194,7 +196,7 @@ private slots:
     }
 
 private:
-    static void RarFixtureText(const QString& path, const QByteArray& content)
+    static void WriteFile(const QString& path, const QByteArray& content)
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -10,7 +10,6 @@
     int main(int argc, char* argv[])                                  \
     {                                                                 \
         TApplication app(argc, argv);                                 \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                      \
         QGuiApplication::setQuitOnLastWindowClosed(false);            \
         TestClass test;                                               \
         QTEST_SET_MAIN_SOURCE_PATH                                    \
