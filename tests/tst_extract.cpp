@@ -158,15 +158,14 @@ private slots:
             QVERIFY(message.text.startsWith("Error: "));
             QVERIFY(message.text.contains(report.entriesExtracted == 0 ? QStringLiteral("Nothing was extracted.")
                                                                        : QStringLiteral("before the failure.")));
-            // What was written before the failure is whole.
+            // What was written before the failure is whole; only the entry
+            // at which it failed may be cut short.
             const Files written = RarFixture::Snapshot(target_);
             const Files original = RarFixture::Snapshot(source_);
-            int whole = 0;
             for (auto it = written.begin(); it != written.end(); ++it) {
-                if (!it.key().endsWith('/') && original.value(it.key()) == it.value())
-                    ++whole;
+                if (!it.key().endsWith('/') && it.key() != report.entryName)
+                    QVERIFY2(original.value(it.key()) == it.value(), qPrintable(it.key()));
             }
-            QVERIFY(whole >= report.entriesExtracted - 4); // folders count as entries too
         }
     }
 
