@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-AudioOutput::AudioOutput(std::shared_ptr<Playback> playback, std::function<void(std::uint64_t)> ended)
+AudioOutput::AudioOutput(std::shared_ptr<Playback> playback, std::function<void()> ended)
     : playback_(std::move(playback))
     , ended_(std::move(ended))
 {
@@ -73,7 +73,7 @@ void AudioOutput::Feed()
         }
         if (ended) {
             playback_->playing = false;
-            ended_(playback_->play);
+            ended_();
             return;
         }
         if (decoded == 0 || !pending_.isEmpty())

@@ -22,8 +22,9 @@ class AudioOutput : public QObject {
     Q_OBJECT
 
 public:
-    // `ended` is called on the audio thread with the number of the play.
-    AudioOutput(std::shared_ptr<Playback> playback, std::function<void(std::uint64_t)> ended);
+    // `ended` is called on the audio thread when a play has handed out its
+    // last frame.
+    AudioOutput(std::shared_ptr<Playback> playback, std::function<void()> ended);
     ~AudioOutput() override;
 
     // Opens the device for the decoder's format; false when it refuses.
@@ -36,7 +37,7 @@ private:
     void Feed();
 
     std::shared_ptr<Playback> playback_;
-    std::function<void(std::uint64_t)> ended_;
+    std::function<void()> ended_;
     std::unique_ptr<QAudioSink> sink_;
     QIODevice* device_ = nullptr;
     QTimer timer_{this}; // a child, so that it moves to the audio thread with us

@@ -2,7 +2,6 @@
 
 #include "Mp3Decoder.h"
 
-#include <cstdint>
 #include <mutex>
 
 // What the media player and its audio thread share: the decoder and whether
@@ -11,5 +10,4 @@ struct Playback {
     std::mutex lock;
     Mp3Decoder decoder;
     bool playing = false;
-    std::uint64_t play = 0; // the number of the latest play, for its notice
 };

@@ -37,19 +37,13 @@ void TMediaPlayer::Open()
     if (device.isNull())
         return;
     thread_.start();
-    output_ = new AudioOutput(playback_, [this](std::uint64_t) {
-        QMetaObject::invokeMethod(this, [this] { PostNotice(TMPNotifyValues::nvSuccessful); }, Qt::QueuedConnection);
-    });
+    output_ = new AudioOutput(playback_, [this] { QueueNotice(TMPNotifyValues::nvSuccessful); });
     output_->moveToThread(&thread_);
     bool started = false;
     QMetaObject::invokeMethod(output_, [this, &started, device] { started = output_->Start(device); },
                               Qt::BlockingQueuedConnection);
-    if (!started) {
-        QMetaObject::invokeMethod(output_, [this] { delete output_; }, Qt::BlockingQueuedConnection);
-        output_ = nullptr;
-        thread_.quit();
-        thread_.wait();
-    }
+    if (!started)
+        ReleaseOutput();
 }
 
 void TMediaPlayer::Play()
@@ -71,10 +65,9 @@ void TMediaPlayer::Play()
         const std::lock_guard guard(playback_->lock);
         superseded = playback_->playing;
         playback_->playing = true;
-        ++playback_->play;
     }
     if (superseded)
-        QMetaObject::invokeMethod(this, [this] { PostNotice(TMPNotifyValues::nvSuperseded); }, Qt::QueuedConnection);
+        QueueNotice(TMPNotifyValues::nvSuperseded);
     error_ = Result::Ok;
 }
 
@@ -91,7 +84,7 @@ void TMediaPlayer::Stop()
         playback_->playing = false;
     }
     if (aborted)
-        QMetaObject::invokeMethod(this, [this] { PostNotice(TMPNotifyValues::nvAborted); }, Qt::QueuedConnection);
+        QueueNotice(TMPNotifyValues::nvAborted);
     error_ = Result::Ok;
 }
 
@@ -113,9 +106,10 @@ bool TMediaPlayer::Playing() const
     return playback_->playing;
 }
 
-void TMediaPlayer::Close()
+void TMediaPlayer::ReleaseOutput()
 {
     if (output_) {
+        // The device is closed on its own thread, before the thread ends.
         QMetaObject::invokeMethod(output_, [this] { delete output_; }, Qt::BlockingQueuedConnection);
         output_ = nullptr;
     }
@@ -123,14 +117,24 @@ void TMediaPlayer::Close()
         thread_.quit();
         thread_.wait();
     }
+}
+
+void TMediaPlayer::Close()
+{
+    ReleaseOutput();
     const std::lock_guard guard(playback_->lock);
     playback_->playing = false;
     playback_->decoder.Close();
     open_ = false;
 }
 
-void TMediaPlayer::PostNotice(TMPNotifyValues kind)
+void TMediaPlayer::QueueNotice(TMPNotifyValues kind)
 {
-    notifyValue_ = kind;
-    emit Notify(this);
+    QMetaObject::invokeMethod(
+        this,
+        [this, kind] {
+            notifyValue_ = kind;
+            emit Notify(this);
+        },
+        Qt::QueuedConnection);
 }

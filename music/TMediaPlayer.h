@@ -48,7 +48,9 @@ signals:
     void Notify(QObject* Sender);
 
 private:
-    void PostNotice(TMPNotifyValues kind);
+    // Posts the notice of a play's end to the GUI thread; safe from any thread.
+    void QueueNotice(TMPNotifyValues kind);
+    void ReleaseOutput();
 
     std::shared_ptr<Playback> playback_;
     QThread thread_;
