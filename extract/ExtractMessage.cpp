@@ -10,9 +10,21 @@ namespace {
 
 using Outcome = ExtractReport::Outcome;
 
+// Names in a box are quoted, with what would not show as a visible
+// character replaced, and cut in the middle when long, so that no name can
+// make a box wider than the screen.
+constexpr qsizetype LongestName = 60;
+
 QString Quoted(const QString& name)
 {
-    return u'"' + name + u'"';
+    QString shown;
+    for (const QChar c : name)
+        shown += c.isPrint() || c == u' ' ? c : QChar(QChar::ReplacementCharacter);
+    if (shown.size() > LongestName) {
+        const qsizetype half = (LongestName - 1) / 2;
+        shown = shown.left(half) + QChar(0x2026) + shown.right(half);
+    }
+    return u'"' + shown + u'"';
 }
 
 // Why a file could not be written, after a colon, for the causes the
@@ -33,16 +45,34 @@ QString Because(int systemError)
     }
 }
 
+// The loader names the file it could not load by its whole path; in a box
+// the file's own name says enough.
+QString ShortPaths(const QString& words)
+{
+    QStringList parts = words.split(u' ');
+    for (QString& part : parts) {
+        if (part.count(u'/') > 1)
+            part = u'\u2026' + part.mid(part.lastIndexOf(u'/'));
+    }
+    return parts.join(u' ');
+}
+
 QString WhatWentWrong(const ExtractReport& r, const QString& archive, const QString& folder)
 {
     switch (r.outcome) {
     case Outcome::Extracted:
         return {};
     case Outcome::LibraryMissing:
+        if (!r.besideProblem.isEmpty())
+            return QStringLiteral("the UnRAR library %1 could be loaded neither from beside the program (%2) "
+                                  "nor from the system")
+                .arg(r.library, ShortPaths(r.besideProblem));
         return QStringLiteral("the UnRAR library %1 was found neither beside the program nor on the system")
             .arg(r.library);
     case Outcome::LibraryUnusable:
-        return QStringLiteral("the UnRAR library %1 cannot be used: %2").arg(r.library, r.libraryProblem);
+        return QStringLiteral("the UnRAR library %1 cannot be used: %2").arg(r.library, ShortPaths(r.libraryProblem));
+    case Outcome::NameTooLong:
+        return QStringLiteral("%1 has a name too long to be written in %2").arg(Quoted(r.entryName), folder);
     case Outcome::VolumeMissing:
         return QStringLiteral("%1 goes on in the volume %2, which is missing")
             .arg(archive, QFileInfo(r.volumeName).fileName());
@@ -51,7 +81,7 @@ QString WhatWentWrong(const ExtractReport& r, const QString& archive, const QStr
     case Outcome::EntryFailed:
         break;
     }
-    const QString entry = r.entryName.isEmpty() || r.outcome != Outcome::EntryFailed ? QString() : Quoted(r.entryName);
+    const QString entry = r.entryName.isEmpty() ? QStringLiteral("an entry without a name") : Quoted(r.entryName);
     switch (r.code) {
     case ERAR_BAD_PASSWORD:
         return QStringLiteral("the password for %1 is wrong").arg(archive);
@@ -98,9 +128,15 @@ QString HowFarItGot(const ExtractReport& r, const QString& folder)
 ExtractMessage ExtractMessage::AfterRun(const ExtractReport& report, const QString& archiveName,
                                         const QString& folderName)
 {
-    if (report.Succeeded())
-        return {QStringLiteral("Extracted ") + archiveName + QStringLiteral(" to ") + folderName,
-                QStringLiteral("ZA-Dov"), false};
+    if (report.Succeeded()) {
+        QString text = QStringLiteral("Extracted ") + archiveName + QStringLiteral(" to ") + folderName;
+        if (report.linksSkipped == 1)
+            text += QStringLiteral("\n\n1 link was skipped because it pointed outside the folder.");
+        else if (report.linksSkipped > 1)
+            text += QStringLiteral("\n\n%1 links were skipped because they pointed outside the folder.")
+                        .arg(report.linksSkipped);
+        return {text, QStringLiteral("ZA-Dov"), false};
+    }
     const QString what = WhatWentWrong(report, archiveName, folderName);
     return {QStringLiteral("Error: ") + what + QStringLiteral(".\n\n") + HowFarItGot(report, folderName),
             QStringLiteral("Error"), true};

@@ -12,6 +12,7 @@ struct ExtractReport {
         HeaderFailed,    // an entry's header could not be read
         EntryFailed,     // an entry could not be extracted
         VolumeMissing,   // the archive goes on in a volume that is not there
+        NameTooLong,     // an entry's path is longer than the library can write
     };
 
     Outcome outcome = Outcome::Extracted;
@@ -21,6 +22,8 @@ struct ExtractReport {
     QString volumeName;       // the volume that was asked for
     QString library;          // the library file that was looked for
     QString libraryProblem;   // why it could not be used
+    QString besideProblem;    // why a file of that name beside the program did not load
+    int linksSkipped = 0;     // links left out because they led outside
     int systemError = 0;      // why a write failed, as errno; 0 when unknown
     bool rar5 = false;        // an entry in RAR5's format was seen
 

@@ -1,8 +1,33 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
-// Clears the set-user-ID and set-group-ID bits of every regular file below
-// `folder`, which an archive may carry in its stored modes. Symbolic links
-// are not followed. Does nothing where the system has no such bits.
-void ClearSetIdBits(const QString& folder);
+#include <cstdint>
+
+// Takes the set-user-ID and set-group-ID bits away from the files that one
+// extraction wrote below a folder, which an archive may carry in its stored
+// modes. It remembers the regular files that were there before the run, so
+// that afterwards it touches only files the run created or replaced: a file
+// the user left there, or a hard link that leads to a file outside, keeps
+// its mode. Symbolic links are never followed.
+class SetIdBits {
+public:
+    // Notes what lies below `folder` now, before the run.
+    explicit SetIdBits(const QString& folder);
+
+    // After the run: clears the bits of every regular file that is new, or
+    // that was rewritten and has no other name.
+    void ClearOnWrittenFiles() const;
+
+private:
+    struct FileId {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool operator==(const FileId&) const = default;
+    };
+    friend size_t qHash(const FileId& id, size_t seed) { return qHashMulti(seed, id.device, id.inode); }
+
+    QString folder_;
+    QHash<FileId, std::int64_t> before_; // change time in nanoseconds
+};

@@ -4,9 +4,14 @@
 #include "UnrarLibrary.h"
 #include "WriteProblem.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 TDFUnRar::TDFUnRar(QObject* owner, const QString& programFolder, const QString& libraryFileName)
     : QObject(owner)
@@ -22,18 +27,51 @@ void TDFUnRar::SetMode(TDFRarMode mode)
     operation_ = mode == TDFRarMode::DFRAR_EXTRACT ? RAR_EXTRACT : RAR_TEST;
 }
 
+namespace {
+
+// How an entry stands for something else (RAR5 file system redirections).
+enum RedirType : unsigned { RedirNone = 0, RedirUnixSymlink = 1, RedirWinSymlink = 2, RedirJunction = 3,
+                            RedirHardLink = 4, RedirFileCopy = 5 };
+
+// The library builds every path it writes in a buffer of this many
+// characters and bytes, and cuts what is longer without a word; a header
+// hands out a name of at most one less than its own buffer.
+constexpr qsizetype LibraryPathBuffer = 2048;
+constexpr qsizetype HeaderNameBuffer = 1024;
+
+bool FitsTheLibrary(const QString& directory, const RARHeaderDataEx& header)
+{
+    if (std::wcslen(header.FileNameW) >= size_t(HeaderNameBuffer - 1))
+        return false;
+    const QString path = directory + u'/' + QString::fromWCharArray(header.FileNameW);
+    return QFile::encodeName(path).size() < LibraryPathBuffer;
+}
+
+// Where an entry's name puts it below `directory`, for names that need no
+// mending by the library: relative, without "." or ".." steps.
+QString PlainPath(const QString& directory, const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(u'/'))
+        return {};
+    const QStringList steps = name.split(u'/');
+    for (const QString& step : steps) {
+        if (step.isEmpty() || step == u"." || step == u"..")
+            return {};
+    }
+    return directory + u'/' + name;
+}
+
+} // namespace
+
 ExtractReport TDFUnRar::Execute()
 {
     ExtractReport report;
     report.library = library_->FileName();
+    report.besideProblem = library_->BesideProblem();
     missingVolume_.clear();
-    if (!library_->Found()) {
-        report.outcome = ExtractReport::Outcome::LibraryMissing;
-        report.libraryProblem = library_->Problem();
-        return report;
-    }
     if (!library_->Usable()) {
-        report.outcome = ExtractReport::Outcome::LibraryUnusable;
+        report.outcome = library_->Found() ? ExtractReport::Outcome::LibraryUnusable
+                                           : ExtractReport::Outcome::LibraryMissing;
         report.libraryProblem = library_->Problem();
         return report;
     }
@@ -56,31 +94,8 @@ ExtractReport TDFUnRar::Execute()
     if (!Password.empty())
         library_->SetPassword(handle, Password.data());
 
-    std::wstring destination = Directory.toStdWString();
-    for (;;) {
-        RARHeaderDataEx header{};
-        const int read = library_->ReadHeaderEx(handle, &header);
-        if (read == ERAR_END_ARCHIVE)
-            break;
-        // A failed read fails again forever at the same place: stop here.
-        if (read != ERAR_SUCCESS) {
-            report.outcome = ExtractReport::Outcome::HeaderFailed;
-            report.code = read;
-            break;
-        }
-        report.entryName = QString::fromWCharArray(header.FileNameW);
-        if (header.UnpVer >= 50)
-            report.rar5 = true;
-        const int processed = library_->ProcessFileW(handle, operation_, destination.data(), nullptr);
-        if (processed != ERAR_SUCCESS) {
-            report.outcome = ExtractReport::Outcome::EntryFailed;
-            report.code = processed;
-            if (processed == ERAR_ECREATE || processed == ERAR_EWRITE || processed == ERAR_ECLOSE)
-                report.systemError = WriteProblem(Directory, (quint64(header.UnpSizeHigh) << 32) | header.UnpSize);
-            break;
-        }
-        ++report.entriesExtracted;
-    }
+    const SetIdBits setIdBits(Directory);
+    ExtractEntries(handle, report);
     library_->CloseArchive(handle);
     if (!missingVolume_.isEmpty() && !report.Succeeded()) {
         report.outcome = ExtractReport::Outcome::VolumeMissing;
@@ -88,8 +103,60 @@ ExtractReport TDFUnRar::Execute()
     }
     if (report.Succeeded())
         report.entryName.clear();
-    ClearSetIdBits(Directory);
+    setIdBits.ClearOnWrittenFiles();
     return report;
+}
+
+void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
+{
+    std::wstring destination = Directory.toStdWString();
+    std::vector<wchar_t> linkTarget(LibraryPathBuffer);
+    for (;;) {
+        RARHeaderDataEx header{};
+        header.RedirName = linkTarget.data();
+        header.RedirNameSize = unsigned(linkTarget.size());
+        const int read = library_->ReadHeaderEx(handle, &header);
+        if (read == ERAR_END_ARCHIVE)
+            return;
+        // A failed read fails again forever at the same place: stop here.
+        if (read != ERAR_SUCCESS) {
+            report.outcome = ExtractReport::Outcome::HeaderFailed;
+            report.code = read;
+            return;
+        }
+        report.entryName = QString::fromWCharArray(header.FileNameW);
+        if (header.UnpVer >= 50)
+            report.rar5 = true;
+        // The library would write such an entry under a name it cuts short.
+        if (operation_ == RAR_EXTRACT && !FitsTheLibrary(Directory, header)) {
+            report.outcome = ExtractReport::Outcome::NameTooLong;
+            return;
+        }
+        const int processed = library_->ProcessFileW(handle, operation_, destination.data(), nullptr);
+        if (processed != ERAR_SUCCESS) {
+            report.outcome = ExtractReport::Outcome::EntryFailed;
+            report.code = processed;
+            if (processed == ERAR_ECREATE || processed == ERAR_EWRITE || processed == ERAR_ECLOSE)
+                report.systemError = WriteProblem(Directory, (quint64(header.UnpSizeHigh) << 32) | header.UnpSize);
+            return;
+        }
+        ++report.entriesExtracted;
+        if (operation_ == RAR_EXTRACT && header.RedirType != RedirNone && !LinkWasMade(header, report.entryName))
+            ++report.linksSkipped;
+    }
+}
+
+bool TDFUnRar::LinkWasMade(const RARHeaderDataEx& header, const QString& name) const
+{
+    // The library leaves out, silently, every link that would lead outside
+    // the folder; what it made stands at the entry's place.
+    const QString path = PlainPath(Directory, name);
+    if (path.isEmpty())
+        return true;
+    const QFileInfo made(path);
+    const bool symbolic = header.RedirType == RedirUnixSymlink || header.RedirType == RedirWinSymlink
+        || header.RedirType == RedirJunction;
+    return symbolic ? made.isSymLink() : made.exists();
 }
 
 int UNRAR_CALLBACK TDFUnRar::Callback(Unrar::UInt message, Unrar::LParam userData, Unrar::LParam p1, Unrar::LParam p2)

@@ -41,6 +41,8 @@ public:
 private:
     static int UNRAR_CALLBACK Callback(Unrar::UInt message, Unrar::LParam userData, Unrar::LParam p1, Unrar::LParam p2);
     int OnCallback(Unrar::UInt message, Unrar::LParam p1, Unrar::LParam p2);
+    void ExtractEntries(Unrar::Handle handle, ExtractReport& report);
+    bool LinkWasMade(const RARHeaderDataEx& header, const QString& name) const;
 
     std::unique_ptr<UnrarLibrary> library_;
     TDFRarMode mode_ = TDFRarMode::DFRAR_EXTRACT;

@@ -56,35 +56,60 @@ UnrarLibrary::UnrarLibrary(const QString& firstFolder, const QString& fileName)
 #if !defined(_WIN32)
     UseUtf8FileNames();
 #endif
-    QString error;
+    // A file beside the program that does not load, or lacks an entry
+    // point, gives way to the system's own library.
     const QString beside = firstFolder + u'/' + fileName;
-    if (QFileInfo(beside).isFile())
-        handle_ = Open(beside, error);
-    else
-        handle_ = Open(fileName, error);
-    if (!handle_) {
-        problem_ = error;
+    bool besideLoads = false;
+    if (QFileInfo(beside).isFile()) {
+        if (Load(beside, besideProblem_))
+            return;
+        besideLoads = Found();
+        Unload();
+    }
+    QString systemProblem;
+    if (Load(fileName, systemProblem))
+        return;
+    if (!Found() && besideLoads) {
+        // The system has none: the file beside the program, which loads but
+        // lacks an entry point, is the one to tell about.
+        Load(beside, problem_);
         return;
     }
-    OpenArchiveEx = reinterpret_cast<decltype(OpenArchiveEx)>(Resolve("RAROpenArchiveEx"));
-    CloseArchive = reinterpret_cast<decltype(CloseArchive)>(Resolve("RARCloseArchive"));
-    ReadHeaderEx = reinterpret_cast<decltype(ReadHeaderEx)>(Resolve("RARReadHeaderEx"));
-    ProcessFileW = reinterpret_cast<decltype(ProcessFileW)>(Resolve("RARProcessFileW"));
-    SetCallback = reinterpret_cast<decltype(SetCallback)>(Resolve("RARSetCallback"));
-    SetPassword = reinterpret_cast<decltype(SetPassword)>(Resolve("RARSetPassword"));
-    usable_ = problem_.isEmpty();
+    problem_ = systemProblem;
+}
+
+bool UnrarLibrary::Load(const QString& path, QString& error)
+{
+    handle_ = Open(path, error);
+    if (!handle_)
+        return false;
+    OpenArchiveEx = reinterpret_cast<decltype(OpenArchiveEx)>(Resolve("RAROpenArchiveEx", error));
+    CloseArchive = reinterpret_cast<decltype(CloseArchive)>(Resolve("RARCloseArchive", error));
+    ReadHeaderEx = reinterpret_cast<decltype(ReadHeaderEx)>(Resolve("RARReadHeaderEx", error));
+    ProcessFileW = reinterpret_cast<decltype(ProcessFileW)>(Resolve("RARProcessFileW", error));
+    SetCallback = reinterpret_cast<decltype(SetCallback)>(Resolve("RARSetCallback", error));
+    SetPassword = reinterpret_cast<decltype(SetPassword)>(Resolve("RARSetPassword", error));
+    usable_ = error.isEmpty();
+    return usable_;
+}
+
+void UnrarLibrary::Unload()
+{
+    if (handle_)
+        Close(handle_);
+    handle_ = nullptr;
+    usable_ = false;
 }
 
 UnrarLibrary::~UnrarLibrary()
 {
-    if (handle_)
-        Close(handle_);
+    Unload();
 }
 
-void* UnrarLibrary::Resolve(const char* name)
+void* UnrarLibrary::Resolve(const char* name, QString& error)
 {
     void* symbol = Symbol(handle_, name);
-    if (!symbol && problem_.isEmpty())
-        problem_ = QStringLiteral("it has no entry point %1").arg(QLatin1String(name));
+    if (!symbol && error.isEmpty())
+        error = QStringLiteral("it has no entry point %1").arg(QLatin1String(name));
     return symbol;
 }

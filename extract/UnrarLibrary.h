@@ -5,7 +5,8 @@
 #include <QString>
 
 // The UnRAR library file, loaded at run time: looked for first in a given
-// folder (the program's), then by the system's own library search. It holds
+// folder (the program's), then by the system's own library search, which
+// also serves when the file in that folder is there but broken. It holds
 // the entry points that an extraction calls and unloads the file when it is
 // destroyed. It extracts nothing itself.
 class UnrarLibrary {
@@ -21,6 +22,9 @@ public:
     // The file that was looked for, and what went wrong when not usable.
     QString FileName() const { return fileName_; }
     QString Problem() const { return problem_; }
+    // Why a file of that name beside the program could not serve, in the
+    // loader's own words; empty when there was none or it served.
+    QString BesideProblem() const { return besideProblem_; }
 
     decltype(&RAROpenArchiveEx) OpenArchiveEx = nullptr;
     decltype(&RARCloseArchive) CloseArchive = nullptr;
@@ -30,10 +34,14 @@ public:
     decltype(&RARSetPassword) SetPassword = nullptr;
 
 private:
-    void* Resolve(const char* name);
+    bool Load(const QString& path, QString& error);
+    void Unload();
+    void* Resolve(const char* name, QString& error);
 
     QString fileName_;
     QString problem_;
+    QString besideProblem_;
+    bool unusableBeside_ = false;
     void* handle_ = nullptr;
     bool usable_ = false;
 };

@@ -277,6 +277,116 @@ private slots:
         QCOMPARE(int(info.st_mode & 07777), 0755);
     }
 
+    void setIdBitsStayOnFilesTheRunDidNotWrite()
+    {
+        // A set-uid program outside, reachable from the target through a
+        // hard link, and one of the user's own in the target.
+        const QString outside = sandbox_->filePath("outside/tool");
+        RarFixture::MakeTree(sandbox_->filePath("outside"), {{"tool", "#!/bin/sh\n"}});
+        RarFixture::MakeTree(target_, {{"mine/own", "#!/bin/sh\n"}});
+        QVERIFY(chmod(QFile::encodeName(outside).constData(), 04755) == 0);
+        QVERIFY(chmod(QFile::encodeName(target_ + "/mine/own").constData(), 04755) == 0);
+        QVERIFY(::link(QFile::encodeName(outside).constData(), QFile::encodeName(target_ + "/tool").constData()) == 0);
+        RarFixture::MakeTree(source_, {{"tools/run.sh", "#!/bin/sh\n"}});
+        QVERIFY(chmod(QFile::encodeName(source_ + "/tools/run.sh").constData(), 06755) == 0);
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+
+        QVERIFY(Run(archive_, Password).Succeeded());
+        QCOMPARE(Mode(outside), 04755);
+        QCOMPARE(Mode(target_ + "/mine/own"), 04755);
+        QCOMPARE(Mode(target_ + "/tools/run.sh"), 0755);
+    }
+
+    void brokenLibraryBesideGivesWayToTheSystems()
+    {
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        RarFixture::MakeTree(program_, {{Library, "not a library\n"}});
+        QVERIFY(Run(archive_, Password).Succeeded());
+        QCOMPARE(RarFixture::Snapshot(target_), RarFixture::Snapshot(source_));
+    }
+
+    void brokenLibraryBesideAndNoneOnTheSystem()
+    {
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        const QString name = "libunrar-divuvad-test.so.5";
+        RarFixture::MakeTree(program_, {{name, "not a library\n"}});
+        const ExtractReport report = Run(archive_, Password, name);
+        QCOMPARE(report.outcome, Outcome::LibraryMissing);
+        const QString text = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02").text;
+        QVERIFY2(text.startsWith("Error: the UnRAR library " + name + " could be loaded neither from beside the program ("),
+                 qPrintable(text));
+        QVERIFY2(text.contains(name + ": file too short) nor from the system."), qPrintable(text));
+        QVERIFY2(!text.contains(sandbox_->path()), qPrintable(text));
+        QVERIFY(!QFileInfo::exists(target_));
+    }
+
+    void namesTheLibraryCannotWrite_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a single dot") << "." << "Error: \".\" could not be created in divuvad02.";
+        QTest::newRow("two dots") << ".." << "Error: \"..\" could not be created in divuvad02.";
+    }
+    void namesTheLibraryCannotWrite()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, says);
+        QDir(source_).removeRecursively();
+        const QString placeholder = QString(stored.size(), u'x');
+        RarFixture::MakeTree(source_, {{placeholder, "dotted\n"}});
+        QVERIFY(RarFixture::Pack(source_, archive_, {}));
+        QVERIFY(RarFixture::PatchRar5Header(archive_, placeholder.toUtf8(), placeholder.toUtf8(), stored.toUtf8()));
+        const ExtractReport report = Run(archive_, Password);
+        const QString text = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02").text;
+        QVERIFY2(text.startsWith(says), qPrintable(text));
+        QCOMPARE(report.entriesExtracted, 0);
+    }
+
+    void pathTooLongForTheLibrary()
+    {
+        // Folders of 100 characters, deep enough that the entry's path in
+        // the target passes what the library can hold.
+        const QString step = QString(99, u'd') + u'/';
+        const QString deep = step.repeated(9);
+        const QString relative = "deep/" + deep + "last file.txt";
+        program_ = sandbox_->filePath(step.repeated(11));
+        QVERIFY(QDir().mkpath(program_));
+        archive_ = program_ + "/" + ExtractSettings::ArchiveFileName;
+        target_ = program_ + "/" + ExtractSettings::TargetFolderName;
+        QDir(source_).removeRecursively();
+        RarFixture::MakeTree(source_, {{"first.txt", "first\n"}, {relative, "deep\n"}});
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-p" + Password}));
+        QVERIFY(QFile::encodeName(target_ + "/" + relative).size() > 2048);
+
+        const ExtractReport report = Run(archive_, Password);
+        QCOMPARE(report.outcome, Outcome::NameTooLong);
+        const QString text = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02").text;
+        QVERIFY2(text.startsWith("Error: \"deep/ddd"), qPrintable(text));
+        QVERIFY2(text.contains(QChar(0x2026)), qPrintable(text));
+        QVERIFY2(text.contains("d/last file.txt\" has a name too long to be written in divuvad02."), qPrintable(text));
+        // Nothing of it was written under a shorter name.
+        for (const QString& path : RarFixture::Snapshot(target_).keys())
+            QVERIFY2(path == "first.txt" || path.startsWith("deep/") && path.endsWith('/'), qPrintable(path));
+    }
+
+    void linksLeadingOutAreSkippedAndCounted()
+    {
+        QDir(source_).removeRecursively();
+        RarFixture::MakeTree(source_, {{"art/a.txt", "a\n"}});
+        QVERIFY(QFile::link("a.txt", source_ + "/art/inside"));
+        QVERIFY(QFile::link("../../../outside", source_ + "/art/out"));
+        QVERIFY(QFile::link("/etc/passwd", source_ + "/art/absolute"));
+        QVERIFY(RarFixture::Rar(source_, {"a", "-idq", "-ol", "-hp" + Password, archive_, "art"}) == 0);
+        const ExtractReport report = Run(archive_, Password);
+        QVERIFY(report.Succeeded());
+        QCOMPARE(report.linksSkipped, 2);
+        QCOMPARE(ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02").text,
+                 QStringLiteral("Extracted ap_o2.rar to divuvad02\n\n"
+                                "2 links were skipped because they pointed outside the folder."));
+        QVERIFY(QFileInfo(target_ + "/art/inside").isSymLink());
+        QVERIFY(!QFileInfo(target_ + "/art/out").isSymLink());
+    }
+
     void nothingEscapes_data()
     {
         QTest::addColumn<QString>("attack");
@@ -358,26 +468,36 @@ private slots:
         QTest::addColumn<int>("entries");
         QTest::addColumn<bool>("rar5");
         QTest::addColumn<int>("systemError");
+        QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("text");
         const QString nothing = "\n\nNothing was extracted.";
         QTest::newRow("damaged RAR4 may be a wrong password")
-            << int(Outcome::EntryFailed) << 12 << 0 << false << 0
+            << int(Outcome::EntryFailed) << 12 << 0 << false << 0 << QString("a.png")
             << "Error: ap_o2.rar is damaged or incomplete, or its password is wrong." + nothing;
         QTest::newRow("damaged RAR5")
-            << int(Outcome::EntryFailed) << 12 << 3 << true << 0
+            << int(Outcome::EntryFailed) << 12 << 3 << true << 0 << QString("a.png")
             << "Error: ap_o2.rar is damaged or incomplete.\n\n3 entries were extracted to divuvad02 before the failure.";
         QTest::newRow("one entry before")
-            << int(Outcome::EntryFailed) << 24 << 1 << true << 0
+            << int(Outcome::EntryFailed) << 24 << 1 << true << 0 << QString("a.png")
             << "Error: the password for ap_o2.rar is wrong.\n\n1 entry was extracted to divuvad02 before the failure.";
-        QTest::newRow("disk full") << int(Outcome::EntryFailed) << 19 << 0 << true << int(ENOSPC)
+        QTest::newRow("disk full") << int(Outcome::EntryFailed) << 19 << 0 << true << int(ENOSPC) << QString("a.png")
                                    << "Error: \"a.png\" could not be written to divuvad02: the disk is full." + nothing;
-        QTest::newRow("write failed, cause unknown") << int(Outcome::EntryFailed) << 19 << 0 << true << int(EIO)
+        QTest::newRow("write failed, cause unknown") << int(Outcome::EntryFailed) << 19 << 0 << true << int(EIO) << QString("a.png")
                                                      << "Error: \"a.png\" could not be written to divuvad02." + nothing;
-        QTest::newRow("read-only disk") << int(Outcome::EntryFailed) << 16 << 0 << true << int(EROFS)
+        QTest::newRow("read-only disk") << int(Outcome::EntryFailed) << 16 << 0 << true << int(EROFS) << QString("a.png")
                                         << "Error: \"a.png\" could not be created in divuvad02: the disk is read-only." + nothing;
-        QTest::newRow("unknown code") << int(Outcome::EntryFailed) << 99 << 0 << true << 0
+        QTest::newRow("unknown code") << int(Outcome::EntryFailed) << 99 << 0 << true << 0 << QString("a.png")
                                       << "Error: extracting ap_o2.rar failed (UnRAR error 99)." + nothing;
-        QTest::newRow("not enough memory") << int(Outcome::EntryFailed) << 11 << 0 << true << 0
+        QTest::newRow("long name cut in the middle")
+            << int(Outcome::EntryFailed) << 16 << 0 << true << 0 << QString(150, u'a') + "/" + QString(150, u'z')
+            << "Error: \"" + QString(29, u'a') + QChar(0x2026) + QString(29, u'z')
+                   + "\" could not be created in divuvad02." + nothing;
+        QTest::newRow("control characters shown as such")
+            << int(Outcome::EntryFailed) << 16 << 0 << true << 0 << QString("bad\nname")
+            << "Error: \"bad" + QString(QChar::ReplacementCharacter) + "name\" could not be created in divuvad02." + nothing;
+        QTest::newRow("empty name") << int(Outcome::EntryFailed) << 16 << 0 << true << 0 << QString()
+                                    << "Error: an entry without a name could not be created in divuvad02." + nothing;
+        QTest::newRow("not enough memory") << int(Outcome::EntryFailed) << 11 << 0 << true << 0 << QString("a.png")
                                            << "Error: there is not enough memory to extract ap_o2.rar." + nothing;
     }
     void messages()
@@ -387,14 +507,15 @@ private slots:
         QFETCH(int, entries);
         QFETCH(bool, rar5);
         QFETCH(int, systemError);
+        QFETCH(QString, entry);
         QFETCH(QString, text);
         ExtractReport report;
+        report.entryName = entry;
         report.outcome = Outcome(outcome);
         report.code = code;
         report.entriesExtracted = entries;
         report.rar5 = rar5;
         report.systemError = systemError;
-        report.entryName = "a.png";
         const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
         QCOMPARE(message.text, text);
         QCOMPARE(message.caption, QStringLiteral("Error"));
@@ -418,6 +539,14 @@ private:
         unrar.Password = password.toStdString();
         unrar.SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
         return unrar.Execute();
+    }
+
+    static int Mode(const QString& path)
+    {
+        struct stat info {};
+        if (lstat(QFile::encodeName(path).constData(), &info) != 0)
+            return -1;
+        return int(info.st_mode & 07777);
     }
 
     bool Mount(const QString& where, const char* options, unsigned long flags = 0)
