@@ -12,7 +12,7 @@ TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
     , title_(ApplicationTitle(applicationFilePath()))
 {
-    setApplicationDisplayName(title_);
+    // No display name: Qt would append it to the caption of every box.
     setWindowIcon(QIcon(QStringLiteral(":/assets/mainicon.ico")));
 }
 

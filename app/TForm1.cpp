@@ -2,6 +2,7 @@
 
 #include "ExtractMessage.h"
 #include "ExtractSettings.h"
+#include "F1Key.h"
 #include "FormTypewriterDisplay.h"
 #include "JpegPicture.h"
 #include "MusicSettings.h"
@@ -195,7 +196,7 @@ void TForm1::Timer1Timer(QObject*)
 
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
-    int key = event->key();
+    int key = IsF1Key(*event) ? int(Qt::Key_F1) : event->key();
     FormKeyDown(this, key, event->modifiers());
 }
 

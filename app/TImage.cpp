@@ -55,8 +55,20 @@ void TImage::paintEvent(QPaintEvent*)
         painter.drawImage(0, 0, bitmap_);
 }
 
+namespace {
+
+// Side buttons and the like are no buttons of the program's.
+bool IsPressButton(Qt::MouseButton button)
+{
+    return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
+}
+
+} // namespace
+
 void TImage::mousePressEvent(QMouseEvent* event)
 {
+    if (!IsPressButton(event->button()))
+        return;
     if (event->button() == Qt::LeftButton)
         clickPending_ = true;
     const QPoint at = event->position().toPoint();
@@ -65,6 +77,8 @@ void TImage::mousePressEvent(QMouseEvent* event)
 
 void TImage::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (!IsPressButton(event->button()))
+        return;
     if (event->button() == Qt::LeftButton)
         clickPending_ = false;
     const QPoint at = event->position().toPoint();

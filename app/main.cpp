@@ -2,8 +2,10 @@
 #include "TApplication.h"
 #include "TForm1.h"
 
-int main(int argc, char* argv[])
+int main(int, char* argv[])
 {
+    // The program takes no arguments, and Qt gets none of its own options.
+    int argc = 1;
     TApplication application(argc, argv);
     TForm1 form(ProgramFolder());
     form.show();

@@ -97,16 +97,59 @@ private slots:
         QVERIFY2(groundLight / ground > 150, qPrintable(QString::number(groundLight / ground)));
     }
 
+    void f1ShowsAbout_data()
+    {
+        QTest::addColumn<QString>("keys");
+        // Xvfb keeps Ctrl+Alt+F1 to itself as a console switch; the window
+        // test hands it over as X would.
+        for (const char* keys : {"F1", "shift+F1", "ctrl+F1", "alt+F1", "super+F1"})
+            QTest::newRow(keys) << QString::fromLatin1(keys);
+    }
     void f1ShowsAbout()
     {
+        QFETCH(QString, keys);
         Xdotool({"windowfocus", "--sync", window_});
-        Xdotool({"key", "F1"});
-        const QString box = x_.WindowNamed("^About$", true);
+        Xdotool({"key", keys});
+        const QString box = x_.WindowNamed("^About", true);
         QVERIFY(!box.isEmpty());
+        // The window manager gets the caption as it is, with nothing added.
+        QCOMPARE(x_.Titles(box), QStringLiteral("About | About"));
+        QCOMPARE(x_.Titles(window_), QStringLiteral("divuvad | divuvad"));
         Xdotool({"windowfocus", "--sync", box});
         Xdotool({"key", "Return"});
-        QTRY_VERIFY_WITH_TIMEOUT(x_.WindowNamed("^About$", false).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(x_.WindowNamed("^About", false).isEmpty(), 5000);
         QCOMPARE(program_.state(), QProcess::Running);
+    }
+
+    void sideButtonsNeitherDragNorClose()
+    {
+        for (const char* button : {"8", "9"}) {
+            Xdotool({"mousemove", "--sync", "299", "247"});
+            Xdotool({"mousedown", button});
+            Xdotool({"mousemove", "--sync", "359", "287"});
+            Xdotool({"mouseup", button});
+            // Inside the hot-spot.
+            Xdotool({"mousemove", "--sync", QString::number(199 + 350), QString::number(147 + 203)});
+            Xdotool({"click", button});
+        }
+        QTest::qWait(500);
+        QCOMPARE(Geometry(), QRect(199, 147, 449, 473));
+        QCOMPARE(program_.state(), QProcess::Running);
+    }
+
+    void qtOptionsOnTheCommandLineChangeNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("geometry") << QStringList{"-geometry", "200x200+10+10"};
+        QTest::newRow("platform") << QStringList{"-platform", "offscreen"};
+        QTest::newRow("style and reverse") << QStringList{"-reverse", "-style", "windows"};
+    }
+    void qtOptionsOnTheCommandLineChangeNothing()
+    {
+        QFETCH(QStringList, arguments);
+        cleanup();
+        StartProgram(arguments);
+        QCOMPARE(Geometry(), QRect(199, 147, 449, 473));
     }
 
     void dragMovesWindow()
@@ -136,12 +179,13 @@ private slots:
     }
 
 private:
-    void StartProgram()
+    void StartProgram(const QStringList& arguments = {})
     {
         // Started from a working directory of its own, as from a shortcut.
         program_.setWorkingDirectory(workingDir_.path());
         program_.setProcessEnvironment(x_.Environment());
         program_.setProgram(DIVUVAD_PROGRAM);
+        program_.setArguments(arguments);
         program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program_.start();
         QVERIFY(program_.waitForStarted());

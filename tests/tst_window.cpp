@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -183,25 +184,40 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<quint32>("keyCode");
+        QTest::addColumn<quint32>("keySym");
         QTest::addColumn<int>("abouts");
-        QTest::newRow("F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers() << 1;
-        QTest::newRow("Shift+F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1;
-        QTest::newRow("Ctrl+F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::ControlModifier) << 1;
-        QTest::newRow("Alt+F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::AltModifier) << 1;
-        QTest::newRow("Ctrl+Alt+Shift+F1")
-            << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) << 1;
-        QTest::newRow("F2") << int(Qt::Key_F2) << Qt::KeyboardModifiers() << 0;
-        QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << 0;
-        QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << 0;
-        QTest::newRow("letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << 0;
-        QTest::newRow("Alt+F4") << int(Qt::Key_F4) << Qt::KeyboardModifiers(Qt::AltModifier) << 0;
+        QTest::newRow("F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers() << quint32(67) << quint32(0xffbe) << 1;
+        QTest::newRow("Shift+F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::ShiftModifier) << quint32(67) << quint32(0xffbe) << 1;
+        QTest::newRow("Ctrl+F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::ControlModifier) << quint32(67) << quint32(0xffbe) << 1;
+        QTest::newRow("Alt+F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::AltModifier) << quint32(67) << quint32(0xffbe) << 1;
+        QTest::newRow("Ctrl+Alt+Shift+F1") << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) << quint32(67) << quint32(0xffbe) << 1;
+        QTest::newRow("F2") << int(Qt::Key_F2) << Qt::KeyboardModifiers() << quint32(68) << quint32(0xffbf) << 0;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << quint32(9) << quint32(0xff1b) << 0;
+        QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << quint32(36) << quint32(0xff0d) << 0;
+        QTest::newRow("letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << quint32(38) << quint32(0x61) << 0;
+        // X makes a console switch of Ctrl+Alt+F1; only the key's code
+        // still says F1.
+        QTest::newRow("Ctrl+Alt+F1 as a console switch")
+            << int(Qt::Key_unknown) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)
+            << quint32(67) << quint32(0x1008FE01) << 1;
+        QTest::newRow("Ctrl+Alt+F2 as a console switch")
+            << int(Qt::Key_unknown) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)
+            << quint32(68) << quint32(0x1008FE02) << 0;
+        QTest::newRow("Alt+F4") << int(Qt::Key_F4) << Qt::KeyboardModifiers(Qt::AltModifier) << quint32(70) << quint32(0xffc1) << 0;
     }
     void keys()
     {
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(quint32, keyCode);
+        QFETCH(quint32, keySym);
         QFETCH(int, abouts);
-        QTest::keyClick(Window(), Qt::Key(key), modifiers);
+        // As the window system hands the key over, with its native codes.
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, keyCode, keySym, 0);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, keyCode, keySym, 0);
+        QCoreApplication::sendEvent(form_.get(), &press);
+        QCoreApplication::sendEvent(form_.get(), &release);
         QTest::qWait(30);
         QCOMPARE(int(watcher_.Boxes().size()), abouts);
         QVERIFY(form_->isVisible());

@@ -70,6 +70,17 @@ QRect XSession::Geometry(const QString& window) const
     return {value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
 }
 
+QString XSession::Titles(const QString& window) const
+{
+    QStringList titles;
+    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+        const QString line = Run("xprop", {"-id", window, "-notype", property}).trimmed();
+        // xprop prints: PROPERTY = "value"
+        titles << line.section(u'"', 1, -2);
+    }
+    return titles.join(" | ");
+}
+
 QImage XSession::Screenshot() const
 {
     QProcess import;

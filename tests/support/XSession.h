@@ -28,6 +28,9 @@ public:
     // The first visible window whose name matches `pattern`, or empty.
     QString WindowNamed(const QString& pattern, bool wait) const;
     QRect Geometry(const QString& window) const;
+    // The window's title as the window manager reads it, from
+    // _NET_WM_NAME and from WM_NAME, joined by " | ".
+    QString Titles(const QString& window) const;
     QImage Screenshot() const;
     void Click(QPoint at) const;
 
