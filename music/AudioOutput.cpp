@@ -10,8 +10,8 @@ AudioOutput::AudioOutput(std::shared_ptr<Playback> playback, std::function<void(
     , ended_(std::move(ended))
 {
     timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(5);
-    connect(&timer_, &QTimer::timeout, this, &AudioOutput::Feed);
+    timer_.setInterval(FeedMilliseconds);
+    connect(&timer_, &QTimer::timeout, this, &AudioOutput::Tick);
 }
 
 AudioOutput::~AudioOutput()
@@ -43,6 +43,18 @@ bool AudioOutput::Start(const QAudioDevice& device)
     buffer_.resize(format.bytesForDuration(BufferMilliseconds * 1000));
     timer_.start();
     return true;
+}
+
+void AudioOutput::Tick()
+{
+    feedsSinceTick_ = 0;
+    Feed();
+}
+
+void AudioOutput::FeedNow()
+{
+    if (++feedsSinceTick_ <= FeedsBetweenTicks)
+        Feed();
 }
 
 void AudioOutput::Feed()

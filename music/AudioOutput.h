@@ -30,10 +30,21 @@ public:
     // Opens the device for the decoder's format; false when it refuses.
     bool Start(const QAudioDevice& device);
 
-    // How long the device's buffer holds, in milliseconds.
+    // Tops the device's buffer up at once, for a play that has just
+    // started, so that a file shorter than the timer's interval still joins
+    // without a gap. Between two ticks of the timer it does so a limited
+    // number of times: a file of a few samples then loops with gaps instead
+    // of keeping two threads busy.
+    void FeedNow();
+
+    // How long the device's buffer holds, and how often it is topped up,
+    // in milliseconds: the thread wakes 25 times a second.
     static constexpr int BufferMilliseconds = 250;
+    static constexpr int FeedMilliseconds = 40;
+    static constexpr int FeedsBetweenTicks = 16;
 
 private:
+    void Tick();
     void Feed();
 
     std::shared_ptr<Playback> playback_;
@@ -43,4 +54,5 @@ private:
     QTimer timer_{this}; // a child, so that it moves to the audio thread with us
     QByteArray buffer_;
     QByteArray pending_;
+    int feedsSinceTick_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "Mp3Decoder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -47,33 +48,22 @@ bool Mp3Decoder::Open(const QString& path, QString& why)
 {
     Close();
     why.clear();
-    int result = MPG123_OK;
-    handle_ = mpg123_new(nullptr, &result);
-    if (!handle_) {
-        why = Describe(nullptr, result);
+    // A pipe or a device would block the open, or never end.
+    if (!QFileInfo(path).isFile()) {
+        why = QFileInfo::exists(path) ? QStringLiteral("It is not a regular file")
+                                      : QString::fromLocal8Bit(std::strerror(ENOENT));
         return false;
     }
-    mpg123_param(handle_, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
-    // Whatever the file's rate and channels, the samples come as 16 bits.
-    mpg123_format_none(handle_);
-    const long* rates = nullptr;
-    size_t count = 0;
-    mpg123_rates(&rates, &count);
-    for (size_t i = 0; i < count; ++i)
-        mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    errno = 0;
-    if (mpg123_open(handle_, QFile::encodeName(path).constData()) != MPG123_OK) {
-        // The file itself could not be read: the system says best why.
-        const int cause = errno;
-        why = cause != 0 ? QString::fromLocal8Bit(std::strerror(cause)) : Describe(handle_, result);
+    // The first look finds the format the file starts with; the music is
+    // then decoded in that format throughout, resampled and remixed where a
+    // later part of the file has another.
+    long rate = 0;
+    int channels = 0;
+    if (!OpenHandle(path, 0, 0, why) || !ReadFormat(rate, channels, why)) {
         Close();
         return false;
     }
-    long rate = 0;
-    int channels = 0;
-    int encoding = 0;
-    if (mpg123_scan(handle_) != MPG123_OK || mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK) {
-        why = Describe(handle_, result);
+    if (!OpenHandle(path, rate, channels, why) || !ReadFormat(rate, channels, why)) {
         Close();
         return false;
     }
@@ -90,6 +80,58 @@ bool Mp3Decoder::Open(const QString& path, QString& why)
     return true;
 }
 
+bool Mp3Decoder::OpenHandle(const QString& path, long rate, int channels, QString& why)
+{
+    if (handle_) {
+        mpg123_close(handle_);
+        mpg123_delete(handle_);
+        handle_ = nullptr;
+    }
+    int result = MPG123_OK;
+    handle_ = mpg123_new(nullptr, &result);
+    if (!handle_) {
+        why = Describe(nullptr, result);
+        return false;
+    }
+    long flags = MPG123_GAPLESS | MPG123_QUIET;
+    if (channels == 2)
+        flags |= MPG123_FORCE_STEREO;
+    else if (channels == 1)
+        flags |= MPG123_MONO_MIX;
+    mpg123_param(handle_, MPG123_FLAGS, flags, 0);
+    if (rate > 0)
+        mpg123_param(handle_, MPG123_FORCE_RATE, rate, 0);
+    // Whatever the file's rate and channels, the samples come as 16 bits.
+    mpg123_format_none(handle_);
+    if (rate > 0) {
+        mpg123_format(handle_, rate, channels == 1 ? MPG123_MONO : MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    } else {
+        const long* rates = nullptr;
+        size_t count = 0;
+        mpg123_rates(&rates, &count);
+        for (size_t i = 0; i < count; ++i)
+            mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    }
+    errno = 0;
+    if (mpg123_open(handle_, QFile::encodeName(path).constData()) != MPG123_OK) {
+        // The file itself could not be read: the system says best why.
+        const int cause = errno;
+        why = cause != 0 ? QString::fromLocal8Bit(std::strerror(cause)) : Describe(handle_, MPG123_ERR);
+        return false;
+    }
+    return true;
+}
+
+bool Mp3Decoder::ReadFormat(long& rate, int& channels, QString& why)
+{
+    int encoding = 0;
+    if (mpg123_scan(handle_) != MPG123_OK || mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK) {
+        why = Describe(handle_, MPG123_ERR);
+        return false;
+    }
+    return true;
+}
+
 void Mp3Decoder::Close()
 {
     if (handle_) {
@@ -99,6 +141,7 @@ void Mp3Decoder::Close()
     }
     rate_ = channels_ = 0;
     length_ = position_ = 0;
+    atEnd_ = false;
 }
 
 bool Mp3Decoder::SeekToStart()
@@ -106,23 +149,27 @@ bool Mp3Decoder::SeekToStart()
     if (!handle_ || mpg123_seek(handle_, 0, SEEK_SET) < 0)
         return false;
     position_ = 0;
+    atEnd_ = false;
     return true;
 }
 
 std::int64_t Mp3Decoder::Read(char* out, std::int64_t bytes, bool& ended)
 {
     ended = false;
-    if (!handle_ || position_ >= length_) {
+    if (!handle_ || atEnd_) {
         ended = true;
         return 0;
     }
     bytes -= bytes % FrameBytes();
     size_t done = 0;
     const int result = mpg123_read(handle_, reinterpret_cast<unsigned char*>(out), size_t(bytes), &done);
-    position_ = std::min(length_, position_ + std::int64_t(done) / FrameBytes());
-    if (result == MPG123_DONE || position_ >= length_) {
+    position_ += std::int64_t(done) / FrameBytes();
+    if (result == MPG123_DONE) {
+        // The end as decoded: the length measured beforehand may be off
+        // where the file changes its rate on the way.
         ended = true;
-        position_ = length_;
+        atEnd_ = true;
+        length_ = position_;
     } else if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
         // A damaged stream ends the play where it broke off.
         ended = true;

@@ -26,7 +26,9 @@ public:
     int Channels() const { return channels_; }
     int FrameBytes() const { return 2 * channels_; }
 
-    // Length and position in sample frames.
+    // Length and position in sample frames. Once the last frame has been
+    // read, the length is the one decoded, which for a file that changes
+    // its rate on the way may differ from the one measured at the open.
     std::int64_t Length() const { return length_; }
     std::int64_t Position() const { return position_; }
     bool SeekToStart();
@@ -36,9 +38,15 @@ public:
     std::int64_t Read(char* out, std::int64_t bytes, bool& ended);
 
 private:
+    // A new decoder on `path`; with a rate and channels it decodes into
+    // just that format.
+    bool OpenHandle(const QString& path, long rate, int channels, QString& why);
+    bool ReadFormat(long& rate, int& channels, QString& why);
+
     mpg123_handle_struct* handle_ = nullptr;
     int rate_ = 0;
     int channels_ = 0;
     std::int64_t length_ = 0;
     std::int64_t position_ = 0;
+    bool atEnd_ = false;
 };

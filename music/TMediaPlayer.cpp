@@ -68,6 +68,7 @@ void TMediaPlayer::Play()
     }
     if (superseded)
         QueueNotice(TMPNotifyValues::nvSuperseded);
+    QMetaObject::invokeMethod(output_, &AudioOutput::FeedNow, Qt::QueuedConnection);
     error_ = Result::Ok;
 }
 

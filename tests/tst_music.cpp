@@ -13,21 +13,47 @@
 #include <QThread>
 #include <QWindow>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A sine of 441 Hz: its period of 100 samples divides every whole second,
 // so a file of whole seconds played again and again is one unbroken tone.
-bool MakeSine(const QString& mp3, int seconds)
+// `duration` as sox reads it: seconds, or samples with an "s" after them.
+bool MakeTone(const QString& mp3, const QString& duration, int rate, int channels, int hertz, int kbps)
 {
     const QString wav = mp3 + ".wav";
     QProcess sox;
-    sox.start("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", QString::number(seconds), "sine",
-                      "441", "vol", "0.5"});
+    sox.start("sox", {"-n", "-r", QString::number(rate), "-c", QString::number(channels), "-b", "16", wav, "synth",
+                      duration, "sine", QString::number(hertz), "vol", "0.5"});
     if (!sox.waitForFinished(30000) || sox.exitCode() != 0)
         return false;
     QProcess lame;
-    lame.start("lame", {"--quiet", "-b", "192", wav, mp3});
+    lame.start("lame", {"--quiet", "-b", QString::number(kbps), wav, mp3});
     return lame.waitForFinished(30000) && lame.exitCode() == 0;
+}
+
+bool MakeSine(const QString& mp3, const QString& duration)
+{
+    return MakeTone(mp3, duration, 44100, 2, 441, 192);
+}
+
+bool Concatenate(const QString& first, const QString& second, const QString& into)
+{
+    QFile a(first), b(second), out(into);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    return out.write(a.readAll() + b.readAll()) > 0;
+}
+
+// The frequency of the tone recorded between two samples.
+double Hertz(const std::vector<short>& samples, int from, int until)
+{
+    until = std::min(until, int(samples.size()));
+    int crossings = 0;
+    for (int i = from + 1; i < until; ++i)
+        crossings += (samples[i - 1] < 0) != (samples[i] < 0);
+    return until > from ? crossings / 2.0 / ((until - from) / 44100.0) : 0.0;
 }
 
 } // namespace
@@ -42,8 +68,16 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(pulse_.Start(), qPrintable(pulse_.Error()));
-        QVERIFY(MakeSine(files_.filePath("one.mp3"), 1));
-        QVERIFY(MakeSine(files_.filePath("two.mp3"), 2));
+        QVERIFY(MakeSine(files_.filePath("one.mp3"), "1"));
+        QVERIFY(MakeSine(files_.filePath("two.mp3"), "2"));
+        QVERIFY(MakeSine(files_.filePath("5ms.mp3"), "0.005"));
+        QVERIFY(MakeTone(files_.filePath("mpeg2.mp3"), "1", 22050, 1, 441, 64));
+        QVERIFY(MakeTone(files_.filePath("mpeg25.mp3"), "1", 8000, 1, 400, 32));
+        QVERIFY(MakeSine(files_.filePath("1sample.mp3"), "1s"));
+        // 2 s at 44.1 kHz in stereo, then 2 s at 22.05 kHz in mono.
+        QVERIFY(MakeTone(files_.filePath("first.mp3"), "2", 44100, 2, 441, 128));
+        QVERIFY(MakeTone(files_.filePath("second.mp3"), "2", 22050, 1, 441, 64));
+        QVERIFY(Concatenate(files_.filePath("first.mp3"), files_.filePath("second.mp3"), files_.filePath("mixed.mp3")));
         WriteFile(files_.filePath("text.mp3"), "this is no music\n");
         QByteArray noise(60000, '\0');
         for (char& b : noise)
@@ -62,12 +96,24 @@ private slots:
         folder_.reset();
     }
 
+    void decodesTheExactLength_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("MPEG-1, 44.1 kHz") << "one.mp3" << 44100;
+        // Where lame has room in a frame for its tag, it tells the exact
+        // length at the lower rates too.
+        QTest::newRow("MPEG-2, 22.05 kHz") << "mpeg2.mp3" << 22050;
+        QTest::newRow("MPEG-2.5, 8 kHz") << "mpeg25.mp3" << 8000;
+    }
     void decodesTheExactLength()
     {
+        QFETCH(QString, file);
+        QFETCH(int, frames);
         TMediaPlayer player(nullptr);
-        player.FileName = files_.filePath("one.mp3");
+        player.FileName = files_.filePath(file);
         player.Open();
-        QCOMPARE(player.Length(), 44100);
+        QCOMPARE(player.Length(), frames);
         QCOMPARE(player.Position(), 0);
         QVERIFY(player.DeviceOpen());
     }
@@ -87,6 +133,53 @@ private slots:
         QVERIFY2(heard.HeardSeconds() > 3.5, qPrintable(QString::number(heard.HeardSeconds())));
         QVERIFY2(notices >= 3, qPrintable(QString::number(notices)));
         QVERIFY2(heard.LongestQuietMs() < 3.0, qPrintable(QString::number(heard.LongestQuietMs())));
+    }
+
+    void loopsHoweverShort_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("audible");
+        QTest::newRow("5 ms") << "5ms.mp3" << true;
+        // A sine's first sample is zero: the loop is heard as nothing.
+        QTest::newRow("one sample") << "1sample.mp3" << false;
+    }
+    void loopsHoweverShort()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, audible);
+        StartWindow(file);
+        int notices = 0;
+        connect(form_->MediaPlayer1, &TMediaPlayer::Notify, this, [&notices] { ++notices; });
+        QTest::qWait(10000);
+        // Still looping long after the first seconds.
+        QVERIFY(pulse_.StartRecording());
+        const int before = notices;
+        QTest::qWait(1500);
+        const std::vector<short> recording = pulse_.StopRecording();
+        form_.reset();
+        QVERIFY2(notices - before > 10, qPrintable(QString::number(notices - before)));
+        if (!audible)
+            return;
+        const Listening heard = Listening::To(recording);
+        QVERIFY2(heard.heardFrom >= 0, "silent");
+        QVERIFY2(heard.HeardSeconds() > 0.8, qPrintable(QString::number(heard.HeardSeconds())));
+    }
+
+    void playsEachPartAtItsOwnRate()
+    {
+        QVERIFY(pulse_.StartRecording());
+        StartWindow("mixed.mp3");
+        QTest::qWait(4600);
+        const std::vector<short> recording = pulse_.StopRecording();
+        form_.reset();
+        const Listening heard = Listening::To(recording);
+        QVERIFY(heard.heardFrom >= 0);
+        const int second = heard.heardFrom + 44100 * 2;
+        const double first = Hertz(recording, heard.heardFrom + 4410, second - 4410);
+        const double later = Hertz(recording, second + 4410, second + 44100 * 3 / 2);
+        qInfo("first part %.0f Hz, second part %.0f Hz", first, later);
+        QVERIFY2(std::abs(first - 441) < 10, qPrintable(QString::number(first)));
+        QVERIFY2(std::abs(later - 441) < 10, qPrintable(QString::number(later)));
     }
 
     void startsBeforeTheWindowIsShown()
@@ -125,15 +218,21 @@ private slots:
     void openFails_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("file missing") << "";
-        QTest::newRow("text file") << "text.mp3";
-        QTest::newRow("random bytes") << "noise.mp3";
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("file missing") << "" << false;
+        QTest::newRow("text file") << "text.mp3" << false;
+        QTest::newRow("random bytes") << "noise.mp3" << false;
+        // Opening a pipe for reading waits for a writer that never comes.
+        QTest::newRow("a named pipe") << "" << true;
     }
     void openFails()
     {
         QFETCH(QString, file);
+        QFETCH(bool, fifo);
         if (!file.isEmpty())
             CopyMusic(file);
+        if (fifo)
+            QVERIFY(mkfifo(QFile::encodeName(folder_->path() + "/" + MusicSettings::MusicFileName).constData(), 0644) == 0);
         bool windowShownDuringBox = true;
         watcher_.WhileOpen([&](QMessageBox*) {
             windowShownDuringBox = false;
