@@ -4,6 +4,7 @@
 #include "ExtractSettings.h"
 #include "F1Key.h"
 #include "FormTypewriterDisplay.h"
+#include "InstallCommand.h"
 #include "JpegPicture.h"
 #include "MusicSettings.h"
 #include "ProgramFolder.h"
@@ -49,9 +50,10 @@ QByteArray ReadResource(const QString& path)
 
 } // namespace
 
-TForm1::TForm1(const QString& programFolder)
+TForm1::TForm1(const QString& programFolder, ArchiveDigest shippedArchive)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     , programFolder_(programFolder)
+    , shippedArchive_(std::move(shippedArchive))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Application()->Title());
@@ -260,26 +262,11 @@ void TForm1::Image5MouseMove(TImage*, Qt::KeyboardModifiers, int, int)
 
 void TForm1::Image1Click(TImage*)
 {
-    // Every click starts afresh: a new component, which loads the library
-    // anew, and paths built again from the program folder.
-    const QString archiveName = QString::fromUtf8(ExtractSettings::ArchiveFileName);
-    const QString folderName = QString::fromUtf8(ExtractSettings::TargetFolderName);
-    auto* unrar = new TDFUnRar(this, programFolder_, QString::fromUtf8(ExtractSettings::UnrarLibraryFileName));
-    unrar->FileName = FileBesideProgram(programFolder_, archiveName);
-    unrar->Directory = FileBesideProgram(programFolder_, folderName);
-    if (!QFileInfo(unrar->FileName).isFile()) {
-        const ExtractMessage missing = ExtractMessage::ArchiveMissing(archiveName);
-        Application()->MessageBox(missing.text, missing.caption, TApplication::Icon::Error);
-        return;
-    }
-    unrar->Password = ExtractSettings::ArchivePassword();
-    unrar->SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
-    ExtractReport report;
+    ExtractMessage message;
     {
         const WaitCursor busy;
-        report = unrar->Execute();
+        message = InstallCommand(programFolder_, shippedArchive_).Run(this);
     }
-    const ExtractMessage message = ExtractMessage::AfterRun(report, archiveName, folderName);
     Application()->MessageBox(message.text, message.caption,
                               message.error ? TApplication::Icon::Error : TApplication::Icon::Information);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ArchiveDigest.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -27,8 +29,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    // `programFolder` is where the files beside the program are looked for.
-    explicit TForm1(const QString& programFolder);
+    // `programFolder` is where the files beside the program are looked for;
+    // `shippedArchive` is what install checks the archive against.
+    explicit TForm1(const QString& programFolder, ArchiveDigest shippedArchive = {});
     ~TForm1() override;
 
     // A component of the window by its name, without regard to case.
@@ -82,6 +85,7 @@ private:
                                 const QString& bitmap, bool visible);
 
     QString programFolder_;
+    ArchiveDigest shippedArchive_;
     WindowMover* mover_ = nullptr;
     std::unique_ptr<FormTypewriterDisplay> typewriterDisplay_;
     std::unique_ptr<Typewriter> typewriter_;

@@ -1,4 +1,5 @@
 #include "ProgramFolder.h"
+#include "ShippedArchive.h"
 #include "TApplication.h"
 #include "TForm1.h"
 
@@ -7,7 +8,7 @@ int main(int, char* argv[])
     // The program takes no arguments, and Qt gets none of its own options.
     int argc = 1;
     TApplication application(argc, argv);
-    TForm1 form(ProgramFolder());
+    TForm1 form(ProgramFolder(), ShippedArchive());
     form.show();
     return application.exec();
 }

@@ -71,6 +71,8 @@ QString WhatWentWrong(const ExtractReport& r, const QString& archive, const QStr
             .arg(r.library);
     case Outcome::LibraryUnusable:
         return QStringLiteral("the UnRAR library %1 cannot be used: %2").arg(r.library, ShortPaths(r.libraryProblem));
+    case Outcome::NothingInside:
+        return QStringLiteral("%1 is damaged or incomplete").arg(archive);
     case Outcome::NameTooLong:
         return QStringLiteral("%1 has a name too long to be written in %2").arg(Quoted(r.entryName), folder);
     case Outcome::VolumeMissing:
@@ -139,6 +141,13 @@ ExtractMessage ExtractMessage::AfterRun(const ExtractReport& report, const QStri
     }
     const QString what = WhatWentWrong(report, archiveName, folderName);
     return {QStringLiteral("Error: ") + what + QStringLiteral(".\n\n") + HowFarItGot(report, folderName),
+            QStringLiteral("Error"), true};
+}
+
+ExtractMessage ExtractMessage::ArchiveDamaged(const QString& archiveName)
+{
+    return {QStringLiteral("Error: ") + archiveName
+                + QStringLiteral(" is incomplete or damaged. Please download the release again.\n\nNothing was extracted."),
             QStringLiteral("Error"), true};
 }
 

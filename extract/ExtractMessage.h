@@ -19,4 +19,7 @@ struct ExtractMessage {
 
     // The box when there is no archive file beside the program.
     static ExtractMessage ArchiveMissing(const QString& archiveName);
+
+    // The box when the archive is not the one the release was built with.
+    static ExtractMessage ArchiveDamaged(const QString& archiveName);
 };

@@ -13,6 +13,7 @@ struct ExtractReport {
         EntryFailed,     // an entry could not be extracted
         VolumeMissing,   // the archive goes on in a volume that is not there
         NameTooLong,     // an entry's path is longer than the library can write
+        NothingInside,   // the archive ended before its first entry
     };
 
     Outcome outcome = Outcome::Extracted;

@@ -97,6 +97,10 @@ ExtractReport TDFUnRar::Execute()
     const SetIdBits setIdBits(Directory);
     ExtractEntries(handle, report);
     library_->CloseArchive(handle);
+    // The library reads an archive cut off in its first headers as one that
+    // ends there; a run that extracted nothing has not succeeded.
+    if (report.Succeeded() && report.entriesExtracted == 0)
+        report.outcome = ExtractReport::Outcome::NothingInside;
     if (!missingVolume_.isEmpty() && !report.Succeeded()) {
         report.outcome = ExtractReport::Outcome::VolumeMissing;
         report.volumeName = missingVolume_;

@@ -25,6 +25,7 @@ packages=(
   pulseaudio pulseaudio-utils
   xvfb xdotool x11-utils imagemagick
   fonts-dejavu-core
+  dpkg-dev debootstrap
 )
 # npm fetches the font below; a machine that already has Node.js keeps its own.
 command -v npm >/dev/null || packages+=(npm)
@@ -34,16 +35,39 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
 done
 
-# rar and the UnRAR library live in Debian's non-free component.
-enable_non_free() {
-  if apt-cache policy 2>/dev/null | grep -Eq 'c=non-free( |,|$)'; then
-    return
-  fi
+# rar and the UnRAR library live in Debian's non-free component; the
+# library's source comes from there too.
+non_free_uri() {
   local uri=http://deb.debian.org/debian
   local found
   found=$(grep -hoE 'https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list 2>/dev/null \
             | grep -v security | head -n 1 | tr -d ' ' || true)
   [ -n "$found" ] && uri=$found
+  echo "$uri"
+}
+
+enable_non_free_source() {
+  if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/ \
+       && apt-cache showsrc unrar-nonfree 2>/dev/null | grep -q '^Package:'; then
+    return
+  fi
+  echo "setup: enabling the source of Debian's non-free component"
+  as_root tee /etc/apt/sources.list.d/divuvad-non-free-src.sources >/dev/null <<SRC
+Types: deb-src
+URIs: $(non_free_uri)
+Suites: bookworm bookworm-updates
+Components: non-free
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  as_root apt-get "${apt_opts[@]}" update
+}
+
+enable_non_free() {
+  if apt-cache policy 2>/dev/null | grep -Eq 'c=non-free( |,|$)'; then
+    return
+  fi
+  local uri
+  uri=$(non_free_uri)
   echo "setup: enabling Debian's non-free component from $uri"
   as_root tee /etc/apt/sources.list.d/divuvad-non-free.sources >/dev/null <<SRC
 Types: deb
@@ -70,6 +94,20 @@ if [ ! -f "$font_dir/anton-latin-400-normal.woff2" ]; then
   tmp=$(mktemp -d)
   (cd "$tmp" && npm pack --silent @fontsource/anton@5 >/dev/null && tar xzf fontsource-anton-*.tgz)
   cp "$tmp/package/files/anton-latin-400-normal.woff2" "$tmp/package/LICENSE" "$font_dir/"
+  rm -rf "$tmp"
+fi
+# The UnRAR library that a release ships is built from Debian's own source
+# package, with Debian's patches applied; it is fetched, never committed.
+unrar_dir="$here/third_party/unrar"
+if [ ! -f "$unrar_dir/dll.cpp" ]; then
+  enable_non_free_source
+  tmp=$(mktemp -d)
+  chmod 755 "$tmp"
+  (cd "$tmp" && apt-get source -q unrar-nonfree >/dev/null 2>&1) \
+    || (cd "$tmp" && as_root apt-get source -q unrar-nonfree >/dev/null)
+  rm -rf "$unrar_dir"
+  mkdir -p "$here/third_party"
+  mv "$(find "$tmp" -mindepth 1 -maxdepth 1 -type d -name 'unrar-nonfree-*' | head -n 1)" "$unrar_dir"
   rm -rf "$tmp"
 fi
 echo "setup: done"

@@ -7,6 +7,7 @@
 #include <QProcess>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,8 +81,11 @@ QMap<QString, QByteArray> Snapshot(const QString& root)
         const QString path = it.next();
         const QFileInfo info(path);
         const QString relative = base.relativeFilePath(path);
-        if (info.isSymLink())
-            tree.insert(relative, "-> " + QFile::encodeName(info.symLinkTarget()));
+        if (info.isSymLink()) {
+            char target[4096] = {};
+            const ssize_t size = readlink(QFile::encodeName(path).constData(), target, sizeof target - 1);
+            tree.insert(relative, "-> " + QByteArray(target, size > 0 ? size : 0));
+        }
         else if (info.isDir())
             tree.insert(relative + u'/', {});
         else {

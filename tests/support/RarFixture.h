@@ -21,7 +21,7 @@ int Rar(const QString& folder, const QStringList& arguments);
 bool Pack(const QString& source, const QString& archive, const QStringList& switches);
 
 // Every file and folder below `root`, by relative path; folders end in "/",
-// symbolic links are listed with "->" and their target.
+// symbolic links are listed with "->" and their target as written.
 QMap<QString, QByteArray> Snapshot(const QString& root);
 
 // Flips one bit at `offset`, or cuts the file to `size` bytes.

@@ -1,0 +1,70 @@
+# The release folder: the program, the UnRAR library that we build, the art
+# pack archive and the music, under their build-setting names. In the build
+# tree it is ${DIVUVAD_RELEASE_DIR}; `cmake --install` lays out the same
+# folder together with every library and Qt plugin that the program loads
+# and a desktop without Qt lacks.
+
+set(_release_files "${DIVUVAD_RELEASE_DIR}/${UnrarLibraryFileName}")
+add_custom_command(
+    OUTPUT "${DIVUVAD_RELEASE_DIR}/${UnrarLibraryFileName}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${DIVUVAD_UNRAR_LIBRARY}" "${DIVUVAD_RELEASE_DIR}/${UnrarLibraryFileName}"
+    DEPENDS "${DIVUVAD_UNRAR_LIBRARY}"
+    VERBATIM)
+
+foreach(_given IN ITEMS ARCHIVE MUSIC)
+    if(DIVUVAD_${_given})
+        if(_given STREQUAL "ARCHIVE")
+            set(_name "${ArchiveFileName}")
+        else()
+            set(_name "${MusicFileName}")
+        endif()
+        add_custom_command(
+            OUTPUT "${DIVUVAD_RELEASE_DIR}/${_name}"
+            COMMAND ${CMAKE_COMMAND} -E copy "${DIVUVAD_${_given}}" "${DIVUVAD_RELEASE_DIR}/${_name}"
+            DEPENDS "${DIVUVAD_${_given}}"
+            VERBATIM)
+        list(APPEND _release_files "${DIVUVAD_RELEASE_DIR}/${_name}")
+    endif()
+endforeach()
+
+add_custom_target(release ALL DEPENDS divuvad ${_release_files})
+foreach(_demo IN ITEMS demo-archive demo-music)
+    if(TARGET ${_demo})
+        add_dependencies(release ${_demo})
+    endif()
+endforeach()
+
+# Installing lays the release out as a user unpacks it.
+install(TARGETS divuvad RUNTIME_DEPENDENCY_SET divuvad_libraries RUNTIME DESTINATION .)
+install(FILES "${DIVUVAD_UNRAR_LIBRARY}" DESTINATION . RENAME "${UnrarLibraryFileName}")
+install(FILES "${DIVUVAD_RELEASE_DIR}/${ArchiveFileName}" "${DIVUVAD_RELEASE_DIR}/${MusicFileName}" DESTINATION .)
+
+# The Qt plugins the program loads: the X platform, the icon's format, and
+# the keyboard's compose table. Qt finds them through qt.conf. Debian's Qt
+# does not list its plugins in its package, so each is looked up by name.
+foreach(_plugin IN ITEMS QXcbIntegrationPlugin QICOPlugin QComposePlatformInputContextPlugin)
+    find_package(Qt6${_plugin} CONFIG REQUIRED PATHS "${Qt6Gui_DIR}" NO_DEFAULT_PATH)
+endforeach()
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QXcbIntegrationPlugin RUNTIME_DEPENDENCY_SET divuvad_libraries
+        LIBRARY DESTINATION plugins/platforms)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QICOPlugin RUNTIME_DEPENDENCY_SET divuvad_libraries
+        LIBRARY DESTINATION plugins/imageformats)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QComposePlatformInputContextPlugin RUNTIME_DEPENDENCY_SET divuvad_libraries
+        LIBRARY DESTINATION plugins/platforminputcontexts)
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/qt.conf" "[Paths]\nPrefix = .\nPlugins = plugins\nLibraries = lib\n")
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/qt.conf" DESTINATION .)
+
+# Everything those load, but for the base of every desktop, which stays the
+# system's own (the README says why for each): the C library and its loader,
+# the C++ runtime, the X and xcb libraries, fontconfig and freetype, and the
+# sound server's client library.
+install(RUNTIME_DEPENDENCY_SET divuvad_libraries
+    DESTINATION lib
+    PRE_EXCLUDE_REGEXES
+        "^ld-linux" "^linux-vdso" "^lib(c|m|dl|pthread|rt|resolv|util)\\.so"
+        "^libstdc\\+\\+\\.so" "^libgcc_s\\.so"
+        "^libX11" "^libXau\\.so" "^libXdmcp\\.so" "^libXext\\.so" "^libXrender\\.so"
+        "^libxcb\\.so" "^libxcb-(xkb|randr|shm|sync|xfixes|render|shape|xinerama|xinput|glx|present|dri2|dri3)\\.so"
+        "^libfontconfig\\.so" "^libfreetype\\.so"
+        "^libpulse"
+    POST_EXCLUDE_REGEXES "^/lib/ld-linux" "^/lib64/ld-linux")

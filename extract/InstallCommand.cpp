@@ -1,0 +1,28 @@
+#include "InstallCommand.h"
+
+#include "ExtractSettings.h"
+#include "TDFUnRar.h"
+
+#include <QFileInfo>
+
+InstallCommand::InstallCommand(QString programFolder, ArchiveDigest shipped)
+    : programFolder_(std::move(programFolder))
+    , shipped_(std::move(shipped))
+{
+}
+
+ExtractMessage InstallCommand::Run(QObject* owner) const
+{
+    const QString archiveName = QString::fromUtf8(ExtractSettings::ArchiveFileName);
+    const QString folderName = QString::fromUtf8(ExtractSettings::TargetFolderName);
+    auto* unrar = new TDFUnRar(owner, programFolder_, QString::fromUtf8(ExtractSettings::UnrarLibraryFileName));
+    unrar->FileName = programFolder_ + u'/' + archiveName;
+    unrar->Directory = programFolder_ + u'/' + folderName;
+    if (!QFileInfo(unrar->FileName).isFile())
+        return ExtractMessage::ArchiveMissing(archiveName);
+    if (shipped_.Known() && !shipped_.Matches(unrar->FileName))
+        return ExtractMessage::ArchiveDamaged(archiveName);
+    unrar->Password = ExtractSettings::ArchivePassword();
+    unrar->SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
+    return ExtractMessage::AfterRun(unrar->Execute(), archiveName, folderName);
+}

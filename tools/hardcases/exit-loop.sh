@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Starts the release's program again and again against a private X server
+# and a PulseAudio null sink: each cycle clicks install, closes the box,
+# clicks exit, and checks how the program ended. Prints the count of cycles
+# and of those that did not end with exit code 0.
+#
+#   tools/hardcases/exit-loop.sh RELEASE_DIR [CYCLES]
+set -euo pipefail
+
+release=${1:?usage: exit-loop.sh RELEASE_DIR [CYCLES]}
+cycles=${2:-500}
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; pulseaudio --kill 2>/dev/null || true; rm -rf "$work"' EXIT
+
+cp -r "$release" "$work/release"
+program="$work/release/$(cd "$release" && ls | grep -v '\.' | head -n 1)"
+
+export XDG_RUNTIME_DIR="$work/runtime" PULSE_RUNTIME_PATH="$work/runtime/pulse" HOME="$work/runtime"
+export PULSE_SERVER="unix:$work/runtime/pulse/native"
+mkdir -p "$PULSE_RUNTIME_PATH" && chmod 700 "$XDG_RUNTIME_DIR"
+pulseaudio -D -n --exit-idle-time=-1 --system=false \
+  "--load=module-null-sink sink_name=nullsink rate=44100 channels=2" \
+  --load=module-native-protocol-unix 2>/dev/null
+exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1024x768x24 2>/dev/null)
+read -r -u 3 display
+export DISPLAY=":$display"
+
+failed=0
+for ((i = 1; i <= cycles; i++)); do
+  rm -rf "$work/release/divuvad02"
+  "$program" 2>"$work/stderr" &
+  pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1 || true)
+  if [ -n "$window" ]; then
+    xdotool mousemove --sync 430 567 click 1
+    box=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZA-Dov$' | head -n 1 || true)
+    [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return
+    sleep 0.2
+    xdotool mousemove --sync 604 563 click 1
+  fi
+  code=0
+  timeout 20 tail --pid="$pid" -f /dev/null || kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" || code=$?
+  if [ "$code" -ne 0 ]; then
+    failed=$((failed + 1))
+    echo "cycle $i: exit code $code: $(tail -n 2 "$work/stderr" | tr '\n' ' ')"
+  fi
+done
+echo "exit loop: $cycles cycles, $failed did not end with exit code 0"
+[ "$failed" -eq 0 ]
