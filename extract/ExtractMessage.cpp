@@ -18,8 +18,14 @@ constexpr qsizetype LongestName = 60;
 QString Quoted(const QString& name)
 {
     QString shown;
-    for (const QChar c : name)
-        shown += c.isPrint() || c == u' ' ? c : QChar(QChar::ReplacementCharacter);
+    for (const QChar c : name) {
+        // The library marks a name that is not UTF-8 with U+FFFE and keeps
+        // each byte it could not read as U+E080 to U+E0FF.
+        if (c.unicode() == 0xFFFE)
+            continue;
+        const bool keptByte = c.unicode() >= 0xE080 && c.unicode() <= 0xE0FF;
+        shown += (c.isPrint() || c == u' ') && !keptByte ? c : QChar(QChar::ReplacementCharacter);
+    }
     if (shown.size() > LongestName) {
         const qsizetype half = (LongestName - 1) / 2;
         shown = shown.left(half) + QChar(0x2026) + shown.right(half);

@@ -1,9 +1,12 @@
+#include "ArchiveDigest.h"
 #include "ExtractMessage.h"
+#include "InstallCommand.h"
 #include "ExtractSettings.h"
 #include "RarFixture.h"
 #include "TDFUnRar.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -11,11 +14,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dirent.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(ExtractReport::Outcome)
+
+// How a test spoils an archive after it was packed.
+enum class Damage { None, CutTo, CutToHalf, ChangeByte, Replace };
+Q_DECLARE_METATYPE(Damage)
 
 using Outcome = ExtractReport::Outcome;
 using Files = QMap<QString, QByteArray>;
@@ -387,6 +395,104 @@ private slots:
         QVERIFY(!QFileInfo(target_ + "/art/out").isSymLink());
     }
 
+    void cutInTheFirstHeadersIsNoSuccess_data()
+    {
+        QTest::addColumn<qint64>("size");
+        for (const qint64 size : {8, 30, 46, 100})
+            QTest::newRow(qPrintable(QString::number(size) + " bytes")) << size;
+    }
+    void cutInTheFirstHeadersIsNoSuccess()
+    {
+        QFETCH(qint64, size);
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(RarFixture::Truncate(archive_, size));
+        const ExtractReport report = Run(archive_, Password);
+        QVERIFY(!report.Succeeded());
+        QCOMPARE(report.entriesExtracted, 0);
+        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
+        QVERIFY2(message.error && message.text.endsWith("Nothing was extracted."), qPrintable(message.text));
+    }
+
+    void archiveCheckedAgainstTheShippedDigest_data()
+    {
+        QTest::addColumn<bool>("withDigest");
+        QTest::addColumn<Damage>("damage");
+        QTest::addColumn<qint64>("at");
+        QTest::addColumn<bool>("extracts");
+        QTest::newRow("the shipped archive") << true << Damage::None << qint64(0) << true;
+        for (const qint64 size : {8, 100, 1000})
+            QTest::newRow(qPrintable("cut to " + QString::number(size) + " bytes")) << true << Damage::CutTo << size << false;
+        QTest::newRow("cut to half") << true << Damage::CutToHalf << qint64(0) << false;
+        QTest::newRow("one byte changed") << true << Damage::ChangeByte << qint64(5000) << false;
+        QTest::newRow("no digest, another archive") << false << Damage::Replace << qint64(0) << true;
+    }
+    void archiveCheckedAgainstTheShippedDigest()
+    {
+        QFETCH(bool, withDigest);
+        QFETCH(Damage, damage);
+        QFETCH(qint64, at);
+        QFETCH(bool, extracts);
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        ArchiveDigest digest;
+        if (withDigest) {
+            QFile file(archive_);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            digest = {file.size(), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()};
+        }
+        const qint64 size = QFileInfo(archive_).size();
+        switch (damage) {
+        case Damage::None:
+            break;
+        case Damage::CutTo:
+            QVERIFY(RarFixture::Truncate(archive_, at));
+            break;
+        case Damage::CutToHalf:
+            QVERIFY(RarFixture::Truncate(archive_, size / 2));
+            break;
+        case Damage::ChangeByte:
+            QVERIFY(RarFixture::FlipBit(archive_, at));
+            break;
+        case Damage::Replace:
+            RarFixture::MakeTree(source_, {{"info/added later.txt", "new\n"}});
+            QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+            break;
+        }
+        QObject owner;
+        const ExtractMessage message = InstallCommand(program_, digest).Run(&owner);
+        if (extracts) {
+            QCOMPARE(message.text, QStringLiteral("Extracted ap_o2.rar to divuvad02"));
+            QCOMPARE(RarFixture::Snapshot(target_), RarFixture::Snapshot(source_));
+        } else {
+            QCOMPARE(message.caption, QStringLiteral("Error"));
+            QVERIFY(message.error);
+            QCOMPARE(message.text, QStringLiteral("Error: ap_o2.rar is incomplete or damaged. Please download the "
+                                                  "release again.\n\nNothing was extracted."));
+            QVERIFY(!QFileInfo::exists(target_));
+        }
+    }
+
+    void nameThatIsNotUtf8KeepsItsBytes()
+    {
+        // Our own build of the library, as a release ships it.
+        QVERIFY(QFile::copy(DIVUVAD_BUILT_UNRAR, program_ + "/" + Library));
+        QDir(source_).removeRecursively();
+        RarFixture::MakeTree(source_, {{"badXYZ.txt", "bytes\n"}});
+        QVERIFY(RarFixture::Pack(source_, archive_, {}));
+        QVERIFY(RarFixture::PatchRar5Header(archive_, "badXYZ", "badXYZ", "bad\xff\xfe\x80"));
+        const ExtractReport report = Run(archive_, Password);
+        QVERIFY(report.Succeeded());
+        // Qt cannot name such a file, so the folder is read byte by byte.
+        QList<QByteArray> written;
+        if (DIR* folder = opendir(QFile::encodeName(target_).constData())) {
+            while (const dirent* entry = readdir(folder)) {
+                if (entry->d_name[0] != '.')
+                    written << QByteArray(entry->d_name);
+            }
+            closedir(folder);
+        }
+        QCOMPARE(written, QList<QByteArray>{"bad\xff\xfe\x80.txt"});
+    }
+
     void nothingEscapes_data()
     {
         QTest::addColumn<QString>("attack");
@@ -495,6 +601,10 @@ private slots:
         QTest::newRow("control characters shown as such")
             << int(Outcome::EntryFailed) << 16 << 0 << true << 0 << QString("bad\nname")
             << "Error: \"bad" + QString(QChar::ReplacementCharacter) + "name\" could not be created in divuvad02." + nothing;
+        QTest::newRow("bytes that are not UTF-8, as the library keeps them")
+            << int(Outcome::EntryFailed) << 16 << 0 << true << 0
+            << QString::fromWCharArray(L"bad\xfffe\xe0ff\xe080.txt")
+            << "Error: \"bad" + QString(2, QChar::ReplacementCharacter) + ".txt\" could not be created in divuvad02." + nothing;
         QTest::newRow("empty name") << int(Outcome::EntryFailed) << 16 << 0 << true << 0 << QString()
                                     << "Error: an entry without a name could not be created in divuvad02." + nothing;
         QTest::newRow("not enough memory") << int(Outcome::EntryFailed) << 11 << 0 << true << 0 << QString("a.png")
