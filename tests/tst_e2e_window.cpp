@@ -73,7 +73,8 @@ private slots:
         // The first line is finished 5.08 s after the window's timer starts.
         QTest::qWait(6000);
         const QImage screen = Screenshot();
-        screen.copy(199, 147, 449, 473).save(QDir::current().filePath("typed-rows.png"));
+        // The README shows this picture of the window (docs/window.png).
+        QVERIFY(screen.copy(199, 147, 449, 473).save(DIVUVAD_SCREENSHOT));
         const QImage background = QImage(DIVUVAD_ASSETS "/background.jpg").convertToFormat(QImage::Format_RGB32);
         int ink = 0;
         qint64 inkLight = 0;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the program with its demo release and starts it
-# on the user's display.
+# Sets up the machine, makes the demo release with the release packer, as a
+# group makes its own, and starts it on the user's display.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$here/tools/setup.sh"
-cmake -S "$here" -B "$here/build" -G Ninja
-cmake --build "$here/build" --target release
-exec "$here/build/release/divuvad"
+rm -rf "$here/build/demo-release"
+"$here/tools/pack-release" --demo --build-dir "$here/build/demo-build" "$here/build/demo-release"
+exec "$here/build/demo-release/divuvad02/divuvad"
