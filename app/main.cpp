@@ -1,3 +1,4 @@
+#include "ProcessEnd.h"
 #include "ProgramFolder.h"
 #include "ShippedArchive.h"
 #include "TApplication.h"
@@ -5,10 +6,14 @@
 
 int main(int, char* argv[])
 {
-    // The program takes no arguments, and Qt gets none of its own options.
-    int argc = 1;
-    TApplication application(argc, argv);
-    TForm1 form(ProgramFolder(), ShippedArchive());
-    form.show();
-    return application.exec();
+    int code = 0;
+    {
+        // The program takes no arguments, and Qt gets none of its own options.
+        int argc = 1;
+        TApplication application(argc, argv);
+        TForm1 form(ProgramFolder(), ShippedArchive());
+        form.show();
+        code = application.exec();
+    }
+    EndProcess(code);
 }

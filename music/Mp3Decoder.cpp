@@ -63,7 +63,7 @@ bool Mp3Decoder::Open(const QString& path, QString& why)
         Close();
         return false;
     }
-    if (!OpenHandle(path, rate, channels, why) || !ReadFormat(rate, channels, why)) {
+    if (!OpenHandle(path, rate, channels, why) || !ReadFormat(rate, channels, why) || !MeasureLength(why)) {
         Close();
         return false;
     }
@@ -125,7 +125,21 @@ bool Mp3Decoder::OpenHandle(const QString& path, long rate, int channels, QStrin
 bool Mp3Decoder::ReadFormat(long& rate, int& channels, QString& why)
 {
     int encoding = 0;
-    if (mpg123_scan(handle_) != MPG123_OK || mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK) {
+    if (mpg123_getformat(handle_, &rate, &channels, &encoding) != MPG123_OK) {
+        why = Describe(handle_, MPG123_ERR);
+        return false;
+    }
+    return true;
+}
+
+bool Mp3Decoder::MeasureLength(QString& why)
+{
+    // The encoder's header at the start tells the exact length; only a file
+    // without one is read through to its end to count its frames.
+    long accurate = 0;
+    if (mpg123_getstate(handle_, MPG123_ACCURATE, &accurate, nullptr) == MPG123_OK && accurate)
+        return true;
+    if (mpg123_scan(handle_) != MPG123_OK) {
         why = Describe(handle_, MPG123_ERR);
         return false;
     }

@@ -42,6 +42,7 @@ private:
     // just that format.
     bool OpenHandle(const QString& path, long rate, int channels, QString& why);
     bool ReadFormat(long& rate, int& channels, QString& why);
+    bool MeasureLength(QString& why);
 
     mpg123_handle_struct* handle_ = nullptr;
     int rate_ = 0;
