@@ -4,6 +4,7 @@
 #include "ExtractSettings.h"
 #include "RarFixture.h"
 #include "TDFUnRar.h"
+#include "UnrarApi.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -469,6 +470,33 @@ private slots:
                                                   "release again.\n\nNothing was extracted."));
             QVERIFY(!QFileInfo::exists(target_));
         }
+    }
+
+    void ourLibraryWithAndWithoutAesNi_data()
+    {
+        QTest::addColumn<bool>("portableAes");
+        QTest::newRow("AES-NI where the processor has it") << false;
+        QTest::newRow("portable AES") << true;
+    }
+    void ourLibraryWithAndWithoutAesNi()
+    {
+        QFETCH(bool, portableAes);
+        QVERIFY(QFile::copy(DIVUVAD_BUILT_UNRAR, program_ + "/" + Library));
+        RarFixture::MakeTree(source_, {{"hires/more.bin", Noise(300000, 7)}});
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        if (portableAes)
+            qputenv("UNRAR_NO_AESNI", "1");
+        const ExtractReport report = Run(archive_, Password);
+        qunsetenv("UNRAR_NO_AESNI");
+        QVERIFY(report.Succeeded());
+        QCOMPARE(RarFixture::Snapshot(target_), RarFixture::Snapshot(source_));
+        // A wrong password is told as such on either path.
+        QDir(target_).removeRecursively();
+        if (portableAes)
+            qputenv("UNRAR_NO_AESNI", "1");
+        const ExtractReport wrong = Run(archive_, "not the password");
+        qunsetenv("UNRAR_NO_AESNI");
+        QCOMPARE(wrong.code, ERAR_BAD_PASSWORD);
     }
 
     void nameThatIsNotUtf8KeepsItsBytes()
