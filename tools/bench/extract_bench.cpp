@@ -1,8 +1,9 @@
 // Times the extraction class against the unrar command on one archive:
-//   divuvad-bench-extract [megabytes] [runs]
+//   divuvad-bench-extract [megabytes] [runs] [files] [rar switch...]
 // Makes an archive of about the given size (default 200 MB: half random
-// data, half text) with rar, then extracts it `runs` times (default 5) each
-// way into a fresh folder and prints the medians and their ratio.
+// data, half text, in 8 files unless told otherwise) with rar and any extra
+// switches, then extracts it `runs` times (default 5) each way into a fresh
+// folder and prints the medians and their ratio.
 #include "TDFUnRar.h"
 
 #include <QCoreApplication>
@@ -51,18 +52,24 @@ int main(int argc, char* argv[])
     QDir().mkpath(source + "/texts");
 
     QRandomGenerator random(2004);
-    const int files = 8;
+    const int files = argc > 3 ? std::max(1, std::atoi(argv[3])) : 8;
+    QStringList switches;
+    for (int i = 4; i < argc; ++i)
+        switches << QString::fromLocal8Bit(argv[i]);
     const qint64 each = qint64(megabytes) * 1024 * 1024 / files;
     for (int i = 0; i < files; ++i) {
-        QFile file(source + QString::fromLatin1(i % 2 ? "/texts/t%1.txt" : "/pictures/p%1.bin").arg(i));
+        QFile file(source + QString::fromLatin1(i % 2 ? "/texts/t%1.txt" : "/pictures/p%1.bin").arg(i, 5, 10, QLatin1Char('0')));
         file.open(QIODevice::WriteOnly);
-        QByteArray block(1 << 20, '\0');
+        const qsizetype blockSize = qsizetype(std::min<qint64>(each, 1 << 20));
+        QByteArray block;
         for (qint64 written = 0; written < each; written += block.size()) {
+            block.clear();
             if (i % 2) {
-                block.clear();
-                while (block.size() < (1 << 20))
+                while (block.size() < blockSize)
                     block += "pixel " + QByteArray::number(random.bounded(100000)) + " of the art pack\n";
+                block.truncate(blockSize);
             } else {
+                block.resize(blockSize);
                 for (char& b : block)
                     b = char(random.bounded(256));
             }
@@ -71,7 +78,8 @@ int main(int argc, char* argv[])
     }
     std::printf("packing %d MB with rar...\n", megabytes);
     std::fflush(stdout);
-    if (!Run("rar", {"a", "-r", "-idq", "-m1", QStringLiteral("-hp") + BenchPassword, archive, "."}, source)) {
+    if (!Run("rar", QStringList{"a", "-r", "-idq", "-m1", QStringLiteral("-hp") + BenchPassword} + switches
+                        + QStringList{archive, "."}, source)) {
         std::fprintf(stderr, "rar failed\n");
         return 1;
     }
