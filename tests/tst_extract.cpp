@@ -499,6 +499,31 @@ private slots:
         QCOMPARE(wrong.code, ERAR_BAD_PASSWORD);
     }
 
+    void cutBeforeItsEndIsDamaged_data()
+    {
+        QTest::addColumn<QStringList>("switches");
+        QTest::addColumn<qint64>("cut");
+        for (const qint64 cut : {1, 8, 20}) {
+            QTest::newRow(qPrintable(QString("plain, %1 bytes off the end").arg(cut))) << QStringList{} << cut;
+            QTest::newRow(qPrintable(QString("encrypted headers, %1 bytes off the end").arg(cut)))
+                << QStringList{"-hp" + Password} << cut;
+        }
+    }
+    void cutBeforeItsEndIsDamaged()
+    {
+        QFETCH(QStringList, switches);
+        QFETCH(qint64, cut);
+        // The library we ship tells an archive cut in its last header from
+        // one that ends there.
+        QVERIFY(QFile::copy(DIVUVAD_BUILT_UNRAR, program_ + "/" + Library));
+        QVERIFY(RarFixture::Pack(source_, archive_, switches));
+        QVERIFY(RarFixture::Truncate(archive_, QFileInfo(archive_).size() - cut));
+        const ExtractReport report = Run(archive_, Password);
+        QVERIFY(!report.Succeeded());
+        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
+        QVERIFY2(message.text.startsWith("Error: ap_o2.rar is damaged or incomplete."), qPrintable(message.text));
+    }
+
     void nameThatIsNotUtf8KeepsItsBytes()
     {
         // Our own build of the library, as a release ships it.
