@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test.
+# Sets up the machine, builds everything and runs every test; then builds it
+# all again with AddressSanitizer and UndefinedBehaviorSanitizer and runs the
+# tests once more, where any report from the program's own code fails.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$here/tools/setup.sh"
+
 cmake -S "$here" -B "$here/build" -G Ninja
 cmake --build "$here/build"
 ctest --test-dir "$here/build" --output-on-failure "$@"
+
+# The release packer's test builds a program of its own, without sanitizers,
+# so it runs in the plain build only.
+cmake -S "$here" -B "$here/build-sanitize" -G Ninja -DDIVUVAD_SANITIZE=ON
+cmake --build "$here/build-sanitize"
+export LSAN_OPTIONS="suppressions=$here/tests/sanitizers/lsan.supp:fast_unwind_on_malloc=0"
+export ASAN_OPTIONS="fast_unwind_on_malloc=0:detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+ctest --test-dir "$here/build-sanitize" --output-on-failure -E '^tst_packer$' "$@"

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs the release's program for a while against a private X server and a
+# PulseAudio null sink, music and typewriter going, and clicks install again
+# and again; samples the program's resident memory after each click and
+# prints how much it grew from the second click to the last.
+#
+#   tools/hardcases/memory-soak.sh RELEASE_DIR [SECONDS] [CLICKS]
+set -euo pipefail
+
+release=${1:?usage: memory-soak.sh RELEASE_DIR [SECONDS] [CLICKS]}
+seconds=${2:-300}
+clicks=${3:-100}
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; pulseaudio --kill 2>/dev/null || true; rm -rf "$work"' EXIT
+
+cp -r "$release" "$work/release"
+export XDG_RUNTIME_DIR="$work/runtime" PULSE_RUNTIME_PATH="$work/runtime/pulse" HOME="$work/runtime"
+export PULSE_SERVER="unix:$work/runtime/pulse/native"
+mkdir -p "$PULSE_RUNTIME_PATH" && chmod 700 "$XDG_RUNTIME_DIR"
+pulseaudio -D -n --exit-idle-time=-1 --system=false \
+  "--load=module-null-sink sink_name=nullsink rate=44100 channels=2" \
+  --load=module-native-protocol-unix 2>/dev/null
+exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1024x768x24 2>/dev/null)
+read -r -u 3 display
+export DISPLAY=":$display"
+
+"$work/release/divuvad" 2>/dev/null &
+pid=$!
+timeout 20 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
+rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
+
+start=$(date +%s)
+pause=$(awk -v s="$seconds" -v c="$clicks" 'BEGIN { printf "%.2f", s / c }')
+first=0
+second=0
+last=0
+for ((i = 1; i <= clicks; i++)); do
+  # Off the button and back: a move to where the pointer is waits forever.
+  xdotool mousemove --sync 300 300 mousemove --sync 430 567 click 1
+  box=$(timeout 30 xdotool search --sync --onlyvisible --name '^ZA-Dov$' | head -n 1 || true)
+  [ -n "$box" ] || { echo "memory soak: click $i showed no success box" >&2; exit 1; }
+  xdotool windowfocus --sync "$box" key Return
+  sleep "$pause"
+  last=$(rss)
+  [ "$i" -eq 1 ] && first=$last
+  [ "$i" -eq 2 ] && second=$last
+done
+elapsed=$(( $(date +%s) - start ))
+kill -0 "$pid"
+xdotool mousemove --sync 604 563 click 1
+wait "$pid"
+growth=$((last - second))
+echo "memory soak: ${elapsed} s, $clicks install clicks; resident ${first} kB after the first click, ${second} kB after the second, ${last} kB after the last: ${growth} kB growth ($(( growth / (clicks > 2 ? clicks - 2 : 1) )) kB a click)"
+[ "$growth" -lt 2048 ]
