@@ -25,7 +25,6 @@ public:
     // The window that owns every message box and whose grabs are cancelled
     // when an error is shown.
     void SetMainForm(QWidget* form) { mainForm_ = form; }
-    QWidget* MainForm() const { return mainForm_; }
 
     // A modal box with one OK button over every window of the program; the
     // GUI thread goes on handling timers and other events while it is open.

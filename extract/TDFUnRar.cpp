@@ -2,7 +2,7 @@
 
 #include "SetIdBits.h"
 #include "UnrarLibrary.h"
-#include "WriteProblem.h"
+#include "GuessWriteError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -141,7 +141,7 @@ void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
             report.outcome = ExtractReport::Outcome::EntryFailed;
             report.code = processed;
             if (processed == ERAR_ECREATE || processed == ERAR_EWRITE || processed == ERAR_ECLOSE)
-                report.systemError = WriteProblem(Directory, (quint64(header.UnpSizeHigh) << 32) | header.UnpSize);
+                report.systemError = GuessWriteError(Directory, (quint64(header.UnpSizeHigh) << 32) | header.UnpSize);
             return;
         }
         ++report.entriesExtracted;

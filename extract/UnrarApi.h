@@ -4,16 +4,6 @@
 // is built for a Unix system, and there it defines Windows type names as
 // macros, which would clash with Qt's; they are taken back right after, and
 // the library's types get names of their own.
-#if defined(_WIN32)
-#include <windows.h>
-#include <unrar/dll.hpp>
-namespace Unrar {
-using Handle = HANDLE;
-using LParam = LPARAM;
-using UInt = UINT;
-} // namespace Unrar
-#define UNRAR_CALLBACK CALLBACK
-#else
 #if !defined(_UNIX)
 #define _UNIX
 #endif
@@ -30,4 +20,3 @@ using LParam = long;
 using UInt = unsigned int;
 } // namespace Unrar
 #define UNRAR_CALLBACK
-#endif

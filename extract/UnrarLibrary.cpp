@@ -3,32 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <clocale>
-#include <cstring>
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
 #include <dlfcn.h>
-#include <langinfo.h>
-#endif
 
 namespace {
 
-#if defined(_WIN32)
-void* Open(const QString& path, QString& error)
-{
-    void* handle = LoadLibraryW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()));
-    if (!handle)
-        error = QStringLiteral("error %1").arg(GetLastError());
-    return handle;
-}
-void Close(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
-void* Symbol(void* handle, const char* name)
-{
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
-}
-#else
 void* Open(const QString& path, QString& error)
 {
     void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
@@ -39,23 +17,11 @@ void* Open(const QString& path, QString& error)
 void Close(void* handle) { dlclose(handle); }
 void* Symbol(void* handle, const char* name) { return dlsym(handle, name); }
 
-// The library turns the names it reads into file names through the C
-// library's character type; anything but UTF-8 mangles non-ASCII names.
-void UseUtf8FileNames()
-{
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-#endif
-
 } // namespace
 
 UnrarLibrary::UnrarLibrary(const QString& firstFolder, const QString& fileName)
     : fileName_(fileName)
 {
-#if !defined(_WIN32)
-    UseUtf8FileNames();
-#endif
     // A file beside the program that does not load, or lacks an entry
     // point, gives way to the system's own library.
     const QString beside = firstFolder + u'/' + fileName;

@@ -29,12 +29,12 @@ bool PulseServer::Start()
     QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString pulse = runtime_.filePath("pulse");
     QDir().mkpath(pulse);
-    server_ = "unix:" + pulse + "/native";
+    const QString server = "unix:" + pulse + "/native";
     // Everything that follows, Qt's sound devices included, finds this one.
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
     qputenv("PULSE_RUNTIME_PATH", QFile::encodeName(pulse));
     qputenv("PULSE_STATE_PATH", QFile::encodeName(runtime_.filePath("state")));
-    qputenv("PULSE_SERVER", server_.toUtf8());
+    qputenv("PULSE_SERVER", server.toUtf8());
     qputenv("HOME", QFile::encodeName(runtime_.path()));
 
     QProcess daemon;

@@ -32,7 +32,6 @@ private:
     QString Pactl(const QStringList& arguments) const;
 
     QTemporaryDir runtime_;
-    QString server_;
     QString error_;
     bool started_ = false;
     QProcess recorder_;

@@ -1,4 +1,4 @@
-#include "WriteProblem.h"
+#include "GuessWriteError.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,14 +6,11 @@
 
 #include <cerrno>
 
-#if !defined(_WIN32)
 #include <sys/statvfs.h>
 #include <unistd.h>
-#endif
 
-int WriteProblem(const QString& folder, std::uint64_t size)
+int GuessWriteError(const QString& folder, std::uint64_t size)
 {
-#if !defined(_WIN32)
     // The folder may not exist yet; its nearest existing ancestor decides.
     QString existing = QDir::cleanPath(folder);
     while (!QFileInfo(existing).isDir() && existing != QFileInfo(existing).path())
@@ -28,9 +25,5 @@ int WriteProblem(const QString& folder, std::uint64_t size)
     }
     if (access(path.constData(), W_OK | X_OK) != 0)
         return EACCES;
-#else
-    Q_UNUSED(folder);
-    Q_UNUSED(size);
-#endif
     return 0;
 }
