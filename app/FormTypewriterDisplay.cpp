@@ -1,18 +1,22 @@
 #include "FormTypewriterDisplay.h"
 
-#include "TForm1.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TTimer.h"
 
-FormTypewriterDisplay::FormTypewriterDisplay(TForm1& form)
-    : form_(form)
+FormTypewriterDisplay::FormTypewriterDisplay(FindComponent findComponent, TTimer& timer, TImage& background)
+    : findComponent_(std::move(findComponent))
+    , timer_(timer)
+    , background_(background)
 {
 }
 
 TLabel* FormTypewriterDisplay::Label(int row) const
 {
-    return qobject_cast<TLabel*>(form_.FindComponent(QStringLiteral("Label") + QString::number(row)));
+    QPointer<TLabel>& label = labels_.at(size_t(row - 1));
+    if (!label)
+        label = qobject_cast<TLabel*>(findComponent_(QStringLiteral("Label") + QString::number(row)));
+    return label;
 }
 
 QString FormTypewriterDisplay::Caption(int row) const
@@ -32,15 +36,15 @@ void FormTypewriterDisplay::SetRowVisible(int row, bool visible)
 
 void FormTypewriterDisplay::SetInterval(int milliseconds)
 {
-    form_.Timer1->SetInterval(milliseconds);
+    timer_.SetInterval(milliseconds);
 }
 
 void FormTypewriterDisplay::StopTimer()
 {
-    form_.Timer1->SetEnabled(false);
+    timer_.SetEnabled(false);
 }
 
 void FormTypewriterDisplay::RepaintBackground()
 {
-    form_.img->repaint();
+    background_.repaint();
 }

@@ -2,15 +2,26 @@
 
 #include "TypewriterDisplay.h"
 
-class TForm1;
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+class QObject;
+class TImage;
 class TLabel;
+class TTimer;
 
 // Carries the typewriter's orders out on the intro window: rows are the
 // labels "Label1" to "Label7", looked up by name among the window's
-// components; the timer is Timer1; the repaint is the background's.
+// components the first time a row is used and again whenever the label
+// found before is gone; the timer and the picture to repaint are handed in.
+// It knows nothing else of the window.
 class FormTypewriterDisplay : public TypewriterDisplay {
 public:
-    explicit FormTypewriterDisplay(TForm1& form);
+    using FindComponent = std::function<QObject*(const QString& name)>;
+
+    FormTypewriterDisplay(FindComponent findComponent, TTimer& timer, TImage& background);
 
     QString Caption(int row) const override;
     void SetCaption(int row, const QString& caption) override;
@@ -22,5 +33,8 @@ public:
 private:
     TLabel* Label(int row) const;
 
-    TForm1& form_;
+    FindComponent findComponent_;
+    TTimer& timer_;
+    TImage& background_;
+    mutable std::array<QPointer<TLabel>, 7> labels_;
 };

@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "CloseHotSpot.h"
 #include "ExtractMessage.h"
 #include "ExtractSettings.h"
 #include "F1Key.h"
@@ -104,7 +105,8 @@ TForm1::TForm1(const QString& programFolder, ArchiveDigest shippedArchive)
     UnRar->SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
 
     mover_ = new WindowMover(this);
-    typewriterDisplay_ = std::make_unique<FormTypewriterDisplay>(*this);
+    typewriterDisplay_ = std::make_unique<FormTypewriterDisplay>(
+        [this](const QString& name) { return FindComponent(name); }, *Timer1, *img);
 
     connect(img, &TImage::MouseDown, this, &TForm1::imgMouseDown);
     connect(img, &TImage::MouseMove, this, &TForm1::imgMouseMove);
@@ -219,7 +221,7 @@ void TForm1::imgMouseDown(TImage* Sender, Qt::MouseButton Button, Qt::KeyboardMo
     // The window follows the mouse until the button goes up; only then is
     // the press position tested against the hidden close spot.
     mover_->Start(Button, Sender->mapToGlobal(QPoint(X, Y)), [this, X, Y] {
-        if (X > 320 && X < 380 && Y > 193 && Y < 213)
+        if (InCloseHotSpot(QPoint(X, Y)))
             close();
     });
 }

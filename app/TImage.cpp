@@ -1,5 +1,7 @@
 #include "TImage.h"
 
+#include "ColourKey.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -20,18 +22,7 @@ void TImage::SetPicture(std::shared_ptr<JpegPicture> picture)
 void TImage::SetBitmap(const QImage& bitmap)
 {
     picture_.reset();
-    bitmap_ = bitmap.convertToFormat(QImage::Format_ARGB32);
-    if (!bitmap_.isNull()) {
-        const QRgb key = bitmap_.pixel(0, bitmap_.height() - 1);
-        for (int y = 0; y < bitmap_.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(bitmap_.scanLine(y));
-            for (int x = 0; x < bitmap_.width(); ++x) {
-                if (line[x] == key)
-                    line[x] = 0;
-            }
-        }
-        bitmap_.convertTo(QImage::Format_ARGB32_Premultiplied);
-    }
+    bitmap_ = ColourKeyed(bitmap);
     update();
 }
 

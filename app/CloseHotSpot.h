@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+// The unmarked spot on the background picture, at the lower tip of the
+// logo's last letter, where a press closes the window: the points strictly
+// between x 320 and 380 and between y 193 and 213, in client coordinates.
+inline constexpr QRect CloseHotSpot{QPoint(321, 194), QPoint(379, 212)};
+
+constexpr bool InCloseHotSpot(QPoint at)
+{
+    return at.x() >= CloseHotSpot.left() && at.x() <= CloseHotSpot.right() && at.y() >= CloseHotSpot.top()
+        && at.y() <= CloseHotSpot.bottom();
+}
