@@ -365,7 +365,8 @@ private slots:
         }
         QCOMPARE(picture->DecodeCount(), 1);
         QCOMPARE(picture->Bitmap().size(), QSize(450, 475));
-        QCOMPARE(picture->Bitmap().format(), QImage::Format_RGB888);
+        // 24-bit colour, kept in the screen's own pixel format.
+        QCOMPARE(picture->Bitmap().format(), QImage::Format_RGB32);
         const QImage shot = form.grab().toImage();
         QCOMPARE(shot.pixelColor(20, 20), picture->Bitmap().pixelColor(20, 20));
     }
