@@ -48,8 +48,7 @@ private slots:
         // Nothing lands in the working directory.
         QVERIFY(QDir(elsewhere.path()).isEmpty());
 
-        x_.Xdotool({"windowfocus", "--sync", box});
-        x_.Xdotool({"key", "Return"});
+        x_.CloseBox(box);
         QTRY_VERIFY_WITH_TIMEOUT(x_.WindowNamed("^ZA-Dov$", false).isEmpty(), 5000);
         x_.Click(QPoint(199 + 405, 147 + 416));
         QVERIFY(program.waitForFinished(10000));
@@ -73,8 +72,7 @@ private slots:
         QCOMPARE(x_.WindowNamed("^divuvad$", false), box);
         QTest::qWait(300);
         QCOMPARE(x_.Xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())}).trimmed(), box);
-        x_.Xdotool({"windowfocus", "--sync", box});
-        x_.Xdotool({"key", "Return"});
+        x_.CloseBox(box);
         // Then the window comes up as ever and works.
         QTRY_VERIFY_WITH_TIMEOUT(x_.WindowOf(program.processId()) != box, 5000);
         const QString window = x_.WindowOf(program.processId());

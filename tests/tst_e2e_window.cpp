@@ -116,8 +116,7 @@ private slots:
         // The window manager gets the caption as it is, with nothing added.
         QCOMPARE(x_.Titles(box), QStringLiteral("About | About"));
         QCOMPARE(x_.Titles(window_), QStringLiteral("divuvad | divuvad"));
-        Xdotool({"windowfocus", "--sync", box});
-        Xdotool({"key", "Return"});
+        x_.CloseBox(box);
         QTRY_VERIFY_WITH_TIMEOUT(x_.WindowNamed("^About", false).isEmpty(), 5000);
         QCOMPARE(program_.state(), QProcess::Running);
     }

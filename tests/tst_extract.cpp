@@ -1,6 +1,7 @@
 #include "ArchiveDigest.h"
 #include "ExtractMessage.h"
 #include "InstallCommand.h"
+#include "InstallRun.h"
 #include "ExtractSettings.h"
 #include "RarFixture.h"
 #include "TDFUnRar.h"
@@ -21,6 +22,10 @@
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(ExtractReport::Outcome)
+
+// The archives of the outcome table.
+enum class Fixture { EncryptedHeaders, EncryptedData, Plain, TextFile, EmptyFile, BitFlipped, CutInHalf, VolumeMissing };
+Q_DECLARE_METATYPE(Fixture)
 
 // How a test spoils an archive after it was packed.
 enum class Damage { None, CutTo, CutToHalf, ChangeByte, Replace };
@@ -95,62 +100,71 @@ private slots:
 
     void outcomes_data()
     {
-        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<Fixture>("fixture");
         QTest::addColumn<QString>("password");
         QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("says");
         QTest::newRow("encrypted headers, right password")
-            << "hp" << Password << Outcome::Extracted << 0 << "Extracted ap_o2.rar to divuvad02";
+            << Fixture::EncryptedHeaders << Password << Outcome::Extracted << ERAR_SUCCESS << "Extracted ap_o2.rar to divuvad02";
         QTest::newRow("encrypted data, right password")
-            << "p" << Password << Outcome::Extracted << 0 << "Extracted ap_o2.rar to divuvad02";
+            << Fixture::EncryptedData << Password << Outcome::Extracted << ERAR_SUCCESS << "Extracted ap_o2.rar to divuvad02";
         QTest::newRow("no encryption, password unused")
-            << "plain" << Password << Outcome::Extracted << 0 << "Extracted ap_o2.rar to divuvad02";
+            << Fixture::Plain << Password << Outcome::Extracted << ERAR_SUCCESS << "Extracted ap_o2.rar to divuvad02";
         QTest::newRow("encrypted headers, wrong password")
-            << "hp" << "wrong" << Outcome::HeaderFailed << 24 << "Error: the password for ap_o2.rar is wrong.";
+            << Fixture::EncryptedHeaders << "wrong" << Outcome::HeaderFailed << ERAR_BAD_PASSWORD << "Error: the password for ap_o2.rar is wrong.";
         QTest::newRow("encrypted data, wrong password")
-            << "p" << "wrong" << Outcome::EntryFailed << 24 << "Error: the password for ap_o2.rar is wrong.";
+            << Fixture::EncryptedData << "wrong" << Outcome::EntryFailed << ERAR_BAD_PASSWORD << "Error: the password for ap_o2.rar is wrong.";
         QTest::newRow("encrypted headers, build without password")
-            << "hp" << "" << Outcome::HeaderFailed << 22 << "is protected by a password";
+            << Fixture::EncryptedHeaders << "" << Outcome::HeaderFailed << ERAR_MISSING_PASSWORD << "is protected by a password";
         QTest::newRow("encrypted data, build without password")
-            << "p" << "" << Outcome::EntryFailed << 22 << "is protected by a password";
+            << Fixture::EncryptedData << "" << Outcome::EntryFailed << ERAR_MISSING_PASSWORD << "is protected by a password";
         QTest::newRow("not a RAR file")
-            << "text" << Password << Outcome::OpenFailed << 13 << "ap_o2.rar is not a RAR archive";
-        QTest::newRow("empty file") << "empty" << Password << Outcome::OpenFailed << 13 << "is not a RAR archive";
+            << Fixture::TextFile << Password << Outcome::OpenFailed << ERAR_BAD_ARCHIVE << "ap_o2.rar is not a RAR archive";
+        QTest::newRow("empty file") << Fixture::EmptyFile << Password << Outcome::OpenFailed << ERAR_BAD_ARCHIVE << "is not a RAR archive";
         QTest::newRow("bit flipped in file data")
-            << "flipped" << Password << Outcome::EntryFailed << 12 << "ap_o2.rar is damaged or incomplete.";
+            << Fixture::BitFlipped << Password << Outcome::EntryFailed << ERAR_BAD_DATA << "ap_o2.rar is damaged or incomplete.";
         QTest::newRow("cut off in the middle")
-            << "truncated" << Password << Outcome::EntryFailed << 12 << "ap_o2.rar is damaged or incomplete.";
+            << Fixture::CutInHalf << Password << Outcome::EntryFailed << ERAR_BAD_DATA << "ap_o2.rar is damaged or incomplete.";
         QTest::newRow("volume missing")
-            << "volumes" << Password << Outcome::VolumeMissing << 15 << "volume ap_o2.part2.rar, which is missing";
+            << Fixture::VolumeMissing << Password << Outcome::VolumeMissing << ERAR_EOPEN << "volume ap_o2.part2.rar, which is missing";
     }
     void outcomes()
     {
-        QFETCH(QString, fixture);
+        QFETCH(Fixture, fixture);
         QFETCH(QString, password);
         QFETCH(Outcome, outcome);
         QFETCH(int, code);
         QFETCH(QString, says);
         QString archive = archive_;
-        if (fixture == "hp" || fixture == "flipped" || fixture == "truncated")
+        switch (fixture) {
+        case Fixture::EncryptedHeaders:
+        case Fixture::BitFlipped:
+        case Fixture::CutInHalf:
             QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
-        else if (fixture == "p")
+            break;
+        case Fixture::EncryptedData:
             QVERIFY(RarFixture::Pack(source_, archive_, {"-p" + Password}));
-        else if (fixture == "plain")
+            break;
+        case Fixture::Plain:
             QVERIFY(RarFixture::Pack(source_, archive_, {}));
-        else if (fixture == "text")
+            break;
+        case Fixture::TextFile:
             RarFixture::MakeTree(program_, {{ExtractSettings::ArchiveFileName, "not an archive\n"}});
-        else if (fixture == "empty")
+            break;
+        case Fixture::EmptyFile:
             RarFixture::MakeTree(program_, {{ExtractSettings::ArchiveFileName, {}}});
-        else if (fixture == "volumes") {
+            break;
+        case Fixture::VolumeMissing:
             QVERIFY(RarFixture::Pack(source_, archive_, {"-p" + Password, "-v60k"}));
             archive = program_ + "/ap_o2.part1.rar";
             QVERIFY(QFile::exists(program_ + "/ap_o2.part3.rar"));
             QVERIFY(QFile::remove(program_ + "/ap_o2.part2.rar"));
+            break;
         }
-        if (fixture == "flipped")
+        if (fixture == Fixture::BitFlipped)
             QVERIFY(RarFixture::FlipBit(archive_, QFileInfo(archive_).size() / 2));
-        if (fixture == "truncated")
+        if (fixture == Fixture::CutInHalf)
             QVERIFY(RarFixture::Truncate(archive_, QFileInfo(archive_).size() / 2));
 
         const ExtractReport report = Run(archive, password);
@@ -240,7 +254,7 @@ private slots:
         const ExtractReport report = Run(archive_, Password);
         QFile::setPermissions(program_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(report.outcome, Outcome::EntryFailed);
-        QCOMPARE(report.code, 16);
+        QCOMPARE(report.code, ERAR_ECREATE);
         QCOMPARE(report.entriesExtracted, 0);
         const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
         const QString cause = geteuid() == 0 ? ": the disk is read-only." : ": permission denied.";
@@ -255,7 +269,7 @@ private slots:
         RarFixture::MakeTree(program_, {{ExtractSettings::TargetFolderName, "a file where the folder goes\n"}});
         const ExtractReport report = Run(archive_, Password);
         QCOMPARE(report.outcome, Outcome::EntryFailed);
-        QCOMPARE(report.code, 16);
+        QCOMPARE(report.code, ERAR_ECREATE);
         const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
         QVERIFY2(message.text.contains("could not be created in divuvad02"), qPrintable(message.text));
     }
@@ -268,7 +282,7 @@ private slots:
             QSKIP("cannot mount a small tmpfs here (needs root or CAP_SYS_ADMIN); disk full is not tested");
         const ExtractReport report = Run(archive_, Password);
         QCOMPARE(report.outcome, Outcome::EntryFailed);
-        QCOMPARE(report.code, 19);
+        QCOMPARE(report.code, ERAR_EWRITE);
         const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
         QVERIFY2(message.text.contains("could not be written to divuvad02: the disk is full."), qPrintable(message.text));
         QVERIFY2(message.text.contains("\"hires/chrome city.bin\""), qPrintable(message.text));
@@ -631,36 +645,36 @@ private slots:
         QTest::addColumn<QString>("text");
         const QString nothing = "\n\nNothing was extracted.";
         QTest::newRow("damaged RAR4 may be a wrong password")
-            << int(Outcome::EntryFailed) << 12 << 0 << false << 0 << QString("a.png")
+            << int(Outcome::EntryFailed) << ERAR_BAD_DATA << 0 << false << 0 << QString("a.png")
             << "Error: ap_o2.rar is damaged or incomplete, or its password is wrong." + nothing;
         QTest::newRow("damaged RAR5")
-            << int(Outcome::EntryFailed) << 12 << 3 << true << 0 << QString("a.png")
+            << int(Outcome::EntryFailed) << ERAR_BAD_DATA << 3 << true << 0 << QString("a.png")
             << "Error: ap_o2.rar is damaged or incomplete.\n\n3 entries were extracted to divuvad02 before the failure.";
         QTest::newRow("one entry before")
-            << int(Outcome::EntryFailed) << 24 << 1 << true << 0 << QString("a.png")
+            << int(Outcome::EntryFailed) << ERAR_BAD_PASSWORD << 1 << true << 0 << QString("a.png")
             << "Error: the password for ap_o2.rar is wrong.\n\n1 entry was extracted to divuvad02 before the failure.";
-        QTest::newRow("disk full") << int(Outcome::EntryFailed) << 19 << 0 << true << int(ENOSPC) << QString("a.png")
+        QTest::newRow("disk full") << int(Outcome::EntryFailed) << ERAR_EWRITE << 0 << true << int(ENOSPC) << QString("a.png")
                                    << "Error: \"a.png\" could not be written to divuvad02: the disk is full." + nothing;
-        QTest::newRow("write failed, cause unknown") << int(Outcome::EntryFailed) << 19 << 0 << true << int(EIO) << QString("a.png")
+        QTest::newRow("write failed, cause unknown") << int(Outcome::EntryFailed) << ERAR_EWRITE << 0 << true << int(EIO) << QString("a.png")
                                                      << "Error: \"a.png\" could not be written to divuvad02." + nothing;
-        QTest::newRow("read-only disk") << int(Outcome::EntryFailed) << 16 << 0 << true << int(EROFS) << QString("a.png")
+        QTest::newRow("read-only disk") << int(Outcome::EntryFailed) << ERAR_ECREATE << 0 << true << int(EROFS) << QString("a.png")
                                         << "Error: \"a.png\" could not be created in divuvad02: the disk is read-only." + nothing;
         QTest::newRow("unknown code") << int(Outcome::EntryFailed) << 99 << 0 << true << 0 << QString("a.png")
                                       << "Error: extracting ap_o2.rar failed (UnRAR error 99)." + nothing;
         QTest::newRow("long name cut in the middle")
-            << int(Outcome::EntryFailed) << 16 << 0 << true << 0 << QString(150, u'a') + "/" + QString(150, u'z')
+            << int(Outcome::EntryFailed) << ERAR_ECREATE << 0 << true << 0 << QString(150, u'a') + "/" + QString(150, u'z')
             << "Error: \"" + QString(29, u'a') + QChar(0x2026) + QString(29, u'z')
                    + "\" could not be created in divuvad02." + nothing;
         QTest::newRow("control characters shown as such")
-            << int(Outcome::EntryFailed) << 16 << 0 << true << 0 << QString("bad\nname")
+            << int(Outcome::EntryFailed) << ERAR_ECREATE << 0 << true << 0 << QString("bad\nname")
             << "Error: \"bad" + QString(QChar::ReplacementCharacter) + "name\" could not be created in divuvad02." + nothing;
         QTest::newRow("bytes that are not UTF-8, as the library keeps them")
-            << int(Outcome::EntryFailed) << 16 << 0 << true << 0
+            << int(Outcome::EntryFailed) << ERAR_ECREATE << 0 << true << 0
             << QString::fromWCharArray(L"bad\xfffe\xe0ff\xe080.txt")
             << "Error: \"bad" + QString(2, QChar::ReplacementCharacter) + ".txt\" could not be created in divuvad02." + nothing;
-        QTest::newRow("empty name") << int(Outcome::EntryFailed) << 16 << 0 << true << 0 << QString()
+        QTest::newRow("empty name") << int(Outcome::EntryFailed) << ERAR_ECREATE << 0 << true << 0 << QString()
                                     << "Error: an entry without a name could not be created in divuvad02." + nothing;
-        QTest::newRow("not enough memory") << int(Outcome::EntryFailed) << 11 << 0 << true << 0 << QString("a.png")
+        QTest::newRow("not enough memory") << int(Outcome::EntryFailed) << ERAR_NO_MEMORY << 0 << true << 0 << QString("a.png")
                                            << "Error: there is not enough memory to extract ap_o2.rar." + nothing;
     }
     void messages()
@@ -696,12 +710,7 @@ private slots:
 private:
     ExtractReport Run(const QString& archive, const QString& password, const QString& library = Library)
     {
-        TDFUnRar unrar(nullptr, program_, library);
-        unrar.FileName = archive;
-        unrar.Directory = target_;
-        unrar.Password = password.toStdString();
-        unrar.SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
-        return unrar.Execute();
+        return InstallRun(program_, archive, target_, password, library);
     }
 
     static int Mode(const QString& path)

@@ -1,7 +1,7 @@
 #include "ExtractMessage.h"
 #include "ExtractSettings.h"
+#include "InstallRun.h"
 #include "RarFixture.h"
-#include "TDFUnRar.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -105,14 +105,8 @@ private slots:
             QDir(target_).removeRecursively();
 
             // A run that does not end within a minute is a hang.
-            auto run = std::async(std::launch::async, [this] {
-                TDFUnRar unrar(nullptr, program_, Library);
-                unrar.FileName = archive_;
-                unrar.Directory = target_;
-                unrar.Password = Password.toStdString();
-                unrar.SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
-                return unrar.Execute();
-            });
+            auto run = std::async(std::launch::async,
+                                  [this] { return InstallRun(program_, archive_, target_, Password); });
             if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
                 QFile::copy(archive_, QDir::current().filePath("fuzz-hang.rar"));
                 std::fprintf(stderr, "case %d hangs; the archive is fuzz-hang.rar\n", cases);

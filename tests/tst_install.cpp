@@ -1,5 +1,6 @@
 #include "ExtractSettings.h"
 #include "ModalBoxWatcher.h"
+#include "ShownWindow.h"
 #include "MusicSettings.h"
 #include "RarFixture.h"
 #include "TForm1.h"
@@ -31,13 +32,10 @@ private slots:
         program_ = folder_->filePath("Art Pack Ä");
         source_ = folder_->filePath("source");
         QVERIFY(QDir().mkpath(program_));
-        QVERIFY(QFile::copy(DIVUVAD_SILENT_MP3, program_ + "/" + MusicSettings::MusicFileName));
         RarFixture::MakeTree(source_, {{"hires/city.bin", QByteArray(50000, 'c')},
                                        {"info/divuvad02.nfo", "the info\n"},
                                        {"empty/", {}}});
-        form_ = std::make_unique<TForm1>(program_);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(ShownWindow::In(program_, form_));
         watcher_.Clear();
     }
     void cleanup()

@@ -1,4 +1,5 @@
 #include "ModalBoxWatcher.h"
+#include "ShownWindow.h"
 #include "MusicSettings.h"
 #include "PulseServer.h"
 #include "TForm1.h"
@@ -309,10 +310,7 @@ private:
 
     void StartWindow(const QString& file)
     {
-        CopyMusic(file);
-        form_ = std::make_unique<TForm1>(folder_->path());
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(ShownWindow::In(folder_->path(), form_, files_.filePath(file)));
         QCOMPARE(int(watcher_.Boxes().size()), 0);
     }
 

@@ -1,6 +1,6 @@
 #include "ExtractReport.h"
+#include "InstallRun.h"
 #include "RarFixture.h"
-#include "TDFUnRar.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -151,12 +151,7 @@ private slots:
         QCOMPARE(RarFixture::Snapshot(release_).value("divuvad02.mp3"), RarFixture::Snapshot(work_.path()).value("music.mp3"));
 
         // The program's own extraction, with the library it ships.
-        TDFUnRar unrar(nullptr, release_, "libunrar.so.5");
-        unrar.FileName = release_ + "/ap_o2.rar";
-        unrar.Directory = work_.filePath("restored");
-        unrar.Password = Password.toStdString();
-        unrar.SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
-        QVERIFY(unrar.Execute().Succeeded());
+        QVERIFY(InstallRun(release_, release_ + "/ap_o2.rar", work_.filePath("restored"), Password).Succeeded());
         QCOMPARE(RarFixture::Snapshot(work_.filePath("restored")), RarFixture::Snapshot(art_));
 
         // The archive of the release unpacks to the same folder.
@@ -209,8 +204,7 @@ private slots:
         const QString box = x.WindowNamed("^ZA-Dov$", true);
         QVERIFY2(!box.isEmpty(), "no success box");
         QCOMPARE(RarFixture::Snapshot(home + "/divuvad02/divuvad02"), RarFixture::Snapshot(art_));
-        x.Xdotool({"windowfocus", "--sync", box});
-        x.Xdotool({"key", "Return"});
+        x.CloseBox(box);
         QTRY_VERIFY_WITH_TIMEOUT(x.WindowNamed("^ZA-Dov$", false).isEmpty(), 5000);
         x.Click(QPoint(199 + 405, 147 + 416));
         QVERIFY(program.waitForFinished(10000));

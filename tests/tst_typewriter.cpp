@@ -260,10 +260,17 @@ private slots:
         QCOMPARE(run.display.Shown(3), QStringLiteral("$"));
         for (int row = 4; row <= 7; ++row)
             QCOMPARE(run.display.Shown(row), QString());
-        const int ticks = run.ticks;
-        run.Tick(); // a stray tick after the stop changes nothing
-        QCOMPARE(run.display.Shown(3), QStringLiteral("$"));
-        QCOMPARE(run.ticks, ticks + 1);
+        // A stray tick after the stop changes nothing on the rows, nor the
+        // typewriter's state; it repaints, as every tick does.
+        const auto captions = run.display.captions;
+        const auto visible = run.display.visible;
+        const int line = run.typewriter.CurrentLine();
+        const int repaints = run.display.repaints;
+        run.Tick();
+        QCOMPARE(run.display.captions, captions);
+        QCOMPARE(run.display.visible, visible);
+        QCOMPARE(run.typewriter.CurrentLine(), line);
+        QCOMPARE(run.display.repaints, repaints + 1);
     }
 
     void emptyTextStopsAtOnce()

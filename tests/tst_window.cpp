@@ -1,4 +1,5 @@
 #include "ModalBoxWatcher.h"
+#include "ShownWindow.h"
 #include "MusicSettings.h"
 #include "TForm1.h"
 #include "TImage.h"
@@ -25,16 +26,9 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(QFile::copy(DIVUVAD_SILENT_MP3, folder_.filePath(MusicSettings::MusicFileName)));
-    }
-
     void init()
     {
-        form_ = std::make_unique<TForm1>(folder_.path());
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(ShownWindow::In(folder_.path(), form_));
         watcher_.Clear();
     }
     void cleanup() { form_.reset(); }

@@ -26,6 +26,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   fonts-dejavu-core
   dpkg-dev debootstrap
+  mpg123
 )
 # npm fetches the font below; a machine that already has Node.js keeps its own.
 command -v npm >/dev/null || packages+=(npm)

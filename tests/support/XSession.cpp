@@ -95,3 +95,9 @@ void XSession::Click(QPoint at) const
     Xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
     Xdotool({"click", "1"});
 }
+
+void XSession::CloseBox(const QString& box) const
+{
+    Xdotool({"windowfocus", "--sync", box});
+    Xdotool({"key", "Return"});
+}

@@ -33,6 +33,8 @@ public:
     QString Titles(const QString& window) const;
     QImage Screenshot() const;
     void Click(QPoint at) const;
+    // Closes a message box the way a user does: focus it, press Return.
+    void CloseBox(const QString& box) const;
 
 private:
     QString Run(const QString& program, const QStringList& arguments) const;

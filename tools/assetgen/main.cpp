@@ -31,18 +31,18 @@ int main(int argc, char* argv[])
     bool ok = ImageFiles::WriteProgressiveJpeg(art.Background(), out.filePath("background.jpg"), 92);
     ok = ImageFiles::WriteIco24(art.Icon(), out.filePath("mainicon.ico")) && ok;
 
-    struct ButtonSpec {
+    struct ButtonArt {
         const char* word;
         QSize size;
         int hoverWhite;
     };
-    const ButtonSpec buttons[] = {
+    const ButtonArt buttons[] = {
         {"install", QSize(79, 35), 133},
         {"about", QSize(73, 36), 138},
         {"exit", QSize(50, 33), 131},
     };
     unsigned seed = 7;
-    for (const ButtonSpec& b : buttons) {
+    for (const ButtonArt& b : buttons) {
         const auto pictures = art.Button(QString::fromLatin1(b.word), b.size, b.hoverWhite, seed++);
         ok = ImageFiles::WriteBmp24(pictures.normal, out.filePath(QStringLiteral("%1.bmp").arg(b.word))) && ok;
         ok = ImageFiles::WriteBmp24(pictures.hover, out.filePath(QStringLiteral("%1_hover.bmp").arg(b.word))) && ok;

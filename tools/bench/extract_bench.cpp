@@ -78,8 +78,11 @@ int main(int argc, char* argv[])
     }
     std::printf("packing %d MB with rar...\n", megabytes);
     std::fflush(stdout);
-    if (!Run("rar", QStringList{"a", "-r", "-idq", "-m1", QStringLiteral("-hp") + BenchPassword} + switches
-                        + QStringList{archive, "."}, source)) {
+    // "-p" among the switches encrypts the data only; the headers are
+    // encrypted too otherwise.
+    const bool dataOnly = switches.removeAll(QStringLiteral("-p")) > 0;
+    const QString password = (dataOnly ? QStringLiteral("-p") : QStringLiteral("-hp")) + BenchPassword;
+    if (!Run("rar", QStringList{"a", "-r", "-idq", "-m1", password} + switches + QStringList{archive, "."}, source)) {
         std::fprintf(stderr, "rar failed\n");
         return 1;
     }

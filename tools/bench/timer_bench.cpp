@@ -1,14 +1,17 @@
 // Measures the typewriter's real tick intervals on the intro window:
-//   divuvad-bench-timer [lines]
-// Runs the window until the given number of lines (default 10) is typed and
+//   divuvad-bench-timer [lines] [music.mp3]
+// Runs the window, with the music beside it when one is given, until the
+// given number of lines (default 10) is typed and
 // prints the median typing interval against the nominal 80 ms and how far
 // each finished line lies from its nominal time.
+#include "MusicSettings.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TTimer.h"
 #include "Typewriter.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -20,6 +23,10 @@ int main(int argc, char* argv[])
     TApplication app(argc, argv);
     const int lines = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     QTemporaryDir folder;
+    // Without music beside it the window would first show the music's
+    // error box and wait for it.
+    if (argc > 2)
+        QFile::copy(QString::fromLocal8Bit(argv[2]), folder.filePath(QString::fromUtf8(MusicSettings::MusicFileName)));
     QElapsedTimer clock;
     clock.start();
     TForm1 form(folder.path());

@@ -10,20 +10,14 @@ set -euo pipefail
 release=${1:?usage: exit-loop.sh RELEASE_DIR [CYCLES]}
 cycles=${2:-500}
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; pulseaudio --kill 2>/dev/null || true; rm -rf "$work"' EXIT
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$here/tools/lib/session.sh"
+trap 'kill $(jobs -p) 2>/dev/null || true; end_session; rm -rf "$work"' EXIT
 
 cp -r "$release" "$work/release"
 program="$work/release/$(cd "$release" && ls | grep -v '\.' | head -n 1)"
 
-export XDG_RUNTIME_DIR="$work/runtime" PULSE_RUNTIME_PATH="$work/runtime/pulse" HOME="$work/runtime"
-export PULSE_SERVER="unix:$work/runtime/pulse/native"
-mkdir -p "$PULSE_RUNTIME_PATH" && chmod 700 "$XDG_RUNTIME_DIR"
-pulseaudio -D -n --exit-idle-time=-1 --system=false \
-  "--load=module-null-sink sink_name=nullsink rate=44100 channels=2" \
-  --load=module-native-protocol-unix 2>/dev/null
-exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1024x768x24 2>/dev/null)
-read -r -u 3 display
-export DISPLAY=":$display"
+start_session "$work"
 
 failed=0
 for ((i = 1; i <= cycles; i++)); do

@@ -11,18 +11,12 @@ release=${1:?usage: memory-soak.sh RELEASE_DIR [SECONDS] [CLICKS]}
 seconds=${2:-300}
 clicks=${3:-100}
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; pulseaudio --kill 2>/dev/null || true; rm -rf "$work"' EXIT
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$here/tools/lib/session.sh"
+trap 'kill $(jobs -p) 2>/dev/null || true; end_session; rm -rf "$work"' EXIT
 
 cp -r "$release" "$work/release"
-export XDG_RUNTIME_DIR="$work/runtime" PULSE_RUNTIME_PATH="$work/runtime/pulse" HOME="$work/runtime"
-export PULSE_SERVER="unix:$work/runtime/pulse/native"
-mkdir -p "$PULSE_RUNTIME_PATH" && chmod 700 "$XDG_RUNTIME_DIR"
-pulseaudio -D -n --exit-idle-time=-1 --system=false \
-  "--load=module-null-sink sink_name=nullsink rate=44100 channels=2" \
-  --load=module-native-protocol-unix 2>/dev/null
-exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1024x768x24 2>/dev/null)
-read -r -u 3 display
-export DISPLAY=":$display"
+start_session "$work"
 
 "$work/release/divuvad" 2>/dev/null &
 pid=$!

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ExtractReport.h"
+#include "ExtractSettings.h"
+#include "TDFUnRar.h"
+
+#include <QString>
+
+// One run of the extraction component, set up the way the install button
+// sets it up, with the library looked for beside `programFolder` first.
+inline ExtractReport InstallRun(const QString& programFolder, const QString& archive, const QString& target,
+                                const QString& password,
+                                const QString& library = QString::fromUtf8(ExtractSettings::UnrarLibraryFileName))
+{
+    TDFUnRar unrar(nullptr, programFolder, library);
+    unrar.FileName = archive;
+    unrar.Directory = target;
+    unrar.Password = password.toStdString();
+    unrar.SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
+    return unrar.Execute();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "TForm1.h"
+
+#include <QString>
+
+#include <memory>
+
+// The intro window as the window tests want it: made on a program folder
+// that has music beside it (the second of silence unless a file is given),
+// shown, and exposed on the test platform.
+struct ShownWindow {
+    // Copies the music into `folder`, then makes and shows the window into
+    // `form`; false when the music could not be copied or the window was
+    // not exposed.
+    static bool In(const QString& folder, std::unique_ptr<TForm1>& form, const QString& music = DIVUVAD_SILENT_MP3);
+};

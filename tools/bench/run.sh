@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Every speed and memory figure of the program, each beside its anchor and as
+# a ratio, in one run on a private X server and PulseAudio null sink:
+#   tools/bench/run.sh [BUILD_DIR]      (BENCH_LINES=63 types the whole text)
+# Extraction runs through the extraction class with the UnRAR library that a
+# release ships, against `unrar x`; the window against a bare Qt window that
+# paints the same picture; the music thread against `mpg123 --loop -1`; the
+# typing against its nominal timeline.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=${1:-$here/build}
+lines=${BENCH_LINES:-63}
+source "$here/tools/lib/session.sh"
+cmake --build "$build" --target release divuvad-bench-extract divuvad-bench-timer divuvad-bench-bare-window >/dev/null
+
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; end_session; rm -rf "$work"' EXIT
+start_session "$work"
+tools="$build/tools"
+release="$work/release"
+cp -r "$build/release" "$release"
+cp "$release/libunrar.so.5" "$tools/libunrar.so.5"
+trap 'kill $(jobs -p) 2>/dev/null || true; end_session; rm -rf "$work" "$tools/libunrar.so.5"' EXIT
+
+rows=()
+row() { rows+=("$(printf '| %s | %s | %s | %s |' "$1" "$2" "$3" "$4")"); }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf (b > 0 ? "%.2f" : "-"), a / b }'; }
+
+# CPU seconds a process (or one of its threads) has used so far.
+cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.3f", ($14 + $15) / hz }' "$1"; }
+thread_stat() {
+  local pid=$1 name=$2 task
+  for task in /proc/"$pid"/task/*; do
+    [ "$(cat "$task/comm")" = "$name" ] && { echo "$task/stat"; return; }
+  done
+}
+now() { date +%s.%N; }
+
+# --- Extraction ------------------------------------------------------------
+extract() {
+  local label=$1; shift
+  local out
+  out=$("$tools/divuvad-bench-extract" "$@" 2>&1 | tail -n 1)
+  # archive N MB; median: class A s, unrar x B s, ratio R
+  local ours theirs
+  ours=$(sed -n 's/.*class \([0-9.]*\) s.*/\1/p' <<<"$out")
+  theirs=$(sed -n 's/.*unrar x \([0-9.]*\) s.*/\1/p' <<<"$out")
+  row "$label" "$ours s" "\`unrar x\` $theirs s" "$(ratio "$ours" "$theirs")"
+}
+echo "bench: extraction" >&2
+extract "Install, 10,000 entries of ~4.4 KB, \`-hp\`, rar's defaults" 44 3 10000 -m3
+extract "Install, 20,000 entries, \`-hp\`, rar's defaults" 88 3 20000 -m3
+extract "Install, 10,000 entries, \`-hp\`, as the packer packs (\`-qo-\`)" 44 3 10000 -m3 -qo-
+extract "Install, 10,000 small files, \`-p\`" 44 3 10000 -m3 -p
+extract "Install, 200 MB, \`-hp\`" 200 3
+
+# --- The window at work ------------------------------------------------------
+# Starts a program, waits until its window is on the screen, and prints the
+# seconds that took.
+first_frame() {
+  local started pid
+  started=$(now)
+  # Not the caller's output: that is read to its end.
+  "$@" >/dev/null 2>&1 &
+  pid=$!
+  until [ -n "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)" ]; do sleep 0.002; done
+  awk -v a="$started" -v b="$(now)" 'BEGIN { printf "%.4f", b - a }'
+  echo " $pid"
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+echo "bench: start to first frame" >&2
+startup() {
+  local i result
+  for i in 1 2 3 4 5; do
+    result=$(first_frame "$@")
+    kill "${result#* }"
+    wait "${result#* }" 2>/dev/null || true
+    echo "${result% *}"
+  done | median
+}
+ours=$(startup "$release/divuvad")
+bare=$(startup "$tools/divuvad-bench-bare-window")
+row "Start → window on the screen, 14 s demo tune" "$(awk -v s="$ours" 'BEGIN { printf "%.1f ms", s * 1000 }')" \
+    "bare window $(awk -v s="$bare" 'BEGIN { printf "%.1f ms", s * 1000 }')" "$(ratio "$ours" "$bare")"
+sox -n -r 44100 -c 2 -b 16 "$work/hour.wav" synth 3600 sine 441 vol 0.3
+lame --quiet -b 32 "$work/hour.wav" "$work/hour.mp3"
+rm -f "$work/hour.wav"
+cp -r "$release" "$work/hour-release"
+cp "$work/hour.mp3" "$work/hour-release/divuvad02.mp3"
+hour=$(startup "$work/hour-release/divuvad")
+row "Start → window on the screen, 1-hour MP3" "$(awk -v s="$hour" 'BEGIN { printf "%.1f ms", s * 1000 }')" \
+    "bare window $(awk -v s="$bare" 'BEGIN { printf "%.1f ms", s * 1000 }')" "$(ratio "$hour" "$bare")"
+
+echo "bench: CPU and memory while typing" >&2
+measure_seconds=20
+busy() {
+  # prints: cpu-percent peak-kB [music-thread-percent]
+  local result pid a b ta tb
+  result=$(first_frame "$@")
+  pid=${result#* }
+  sleep 3
+  a=$(cpu "/proc/$pid/stat")
+  local music
+  music=$(thread_stat "$pid" music || true)
+  [ -n "$music" ] && ta=$(cpu "$music")
+  sleep "$measure_seconds"
+  b=$(cpu "/proc/$pid/stat")
+  [ -n "$music" ] && tb=$(cpu "$music")
+  local peak
+  peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  awk -v a="$a" -v b="$b" -v s="$measure_seconds" -v p="$peak" -v ta="${ta:-0}" -v tb="${tb:-0}" \
+    'BEGIN { printf "%.2f %d %.2f\n", (b - a) * 100 / s, p, (tb - ta) * 100 / s }'
+}
+read -r ours_cpu ours_peak ours_music < <(busy "$release/divuvad")
+read -r bare_cpu bare_peak _ < <(busy "$tools/divuvad-bench-bare-window")
+row "CPU while typing, with music" "$ours_cpu % of a core" "bare window $bare_cpu %" "$(ratio "$ours_cpu" "$bare_cpu")"
+mpg123 -q -o pulse --loop -1 "$release/divuvad02.mp3" >/dev/null 2>&1 &
+mp=$!
+sleep 3
+a=$(cpu "/proc/$mp/stat"); sleep "$measure_seconds"; b=$(cpu "/proc/$mp/stat")
+kill "$mp"; wait "$mp" 2>/dev/null || true
+mpg_cpu=$(awk -v a="$a" -v b="$b" -v s="$measure_seconds" 'BEGIN { printf "%.2f", (b - a) * 100 / s }')
+row "Music thread alone" "$ours_music %" "\`mpg123 --loop -1\` $mpg_cpu %" "$(ratio "$ours_music" "$mpg_cpu")"
+row "Peak memory" "$((ours_peak / 1024)) MiB" "bare window $((bare_peak / 1024)) MiB" "$(ratio "$ours_peak" "$bare_peak")"
+
+echo "bench: the join of the loop" >&2
+sox -n -r 44100 -c 2 -b 16 "$work/sine.wav" synth 1 sine 441 vol 0.5
+lame --quiet -b 192 "$work/sine.wav" "$work/sine.mp3"
+# The longest run of quiet samples between the first and the last loud one,
+# in milliseconds, of what the sink played while a player ran.
+longest_quiet() {
+  "$@" >/dev/null 2>&1 &
+  local pid=$!
+  sleep 1
+  timeout 4 parec -d nullsink.monitor --raw --format=s16le --channels=1 --rate=44100 >"$work/heard.raw" || true
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  od -An -v -td2 -w2 "$work/heard.raw" | awk '
+    { x = $1 < 0 ? -$1 : $1; n++
+      if (x > 300) { if (first == 0) first = n; if (first && run > longest && last) longest = run; run = 0; last = n }
+      else if (first) run++ }
+    END { printf "%.2f", longest / 44.1 }'
+}
+cp -r "$release" "$work/sine-release"
+cp "$work/sine.mp3" "$work/sine-release/divuvad02.mp3"
+ours_gap=$(longest_quiet "$work/sine-release/divuvad")
+mpg_gap=$(longest_quiet mpg123 -q -o pulse --loop -1 "$work/sine.mp3")
+row "Silence at a loop join (1 s tone)" "$ours_gap ms" "\`mpg123 --loop -1\` $mpg_gap ms" "-"
+
+echo "bench: typing $lines lines" >&2
+timeline=$("$tools/divuvad-bench-timer" "$lines" "$release/divuvad02.mp3" 2>/dev/null | tail -n 1)
+# line N finished at X ms, nominal Y ms, drift D ms
+measured=$(sed -n 's/.*finished at *\([0-9.]*\) ms.*/\1/p' <<<"$timeline")
+nominal=$(sed -n 's/.*nominal *\([0-9]*\) ms.*/\1/p' <<<"$timeline")
+row "Text typed, $lines lines" "$(awk -v m="$measured" 'BEGIN { printf "%.2f s", m / 1000 }')" \
+    "nominal $(awk -v m="$nominal" 'BEGIN { printf "%.2f s", m / 1000 }')" "$(ratio "$measured" "$nominal")"
+
+echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1)), Debian $(cat /etc/debian_version):"
+echo
+echo "| Figure | Program | Anchor | Ratio |"
+echo "|---|---|---|---|"
+printf '%s\n' "${rows[@]}"
