@@ -1,8 +1,8 @@
 #include "TDFUnRar.h"
 
+#include "GuessWriteError.h"
 #include "SetIdBits.h"
 #include "UnrarLibrary.h"
-#include "GuessWriteError.h"
 
 #include <QFile>
 #include <QFileInfo>
