@@ -3,6 +3,7 @@
 #include "ApplicationTitle.h"
 #include "EAbort.h"
 #include "ErrorBoxText.h"
+#include "Utf8FileNames.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -13,6 +14,7 @@ TApplication::TApplication(int& argc, char** argv)
     , title_(ApplicationTitle(applicationFilePath()))
 {
     // No display name: Qt would append it to the caption of every box.
+    UseUtf8FileNames();
     setWindowIcon(QIcon(QStringLiteral(":/assets/mainicon.ico")));
 }
 

@@ -3,15 +3,18 @@
 #include "ExtractReport.h"
 #include "ExtractSettings.h"
 #include "TDFUnRar.h"
+#include "Utf8FileNames.h"
 
 #include <QString>
 
-// One run of the extraction component, set up the way the install button
-// sets it up, with the library looked for beside `programFolder` first.
+// One run of the extraction component, set up the way the program sets it
+// up, the locale included, with the library looked for beside
+// `programFolder` first.
 inline ExtractReport InstallRun(const QString& programFolder, const QString& archive, const QString& target,
                                 const QString& password,
                                 const QString& library = QString::fromUtf8(ExtractSettings::UnrarLibraryFileName))
 {
+    UseUtf8FileNames();
     TDFUnRar unrar(nullptr, programFolder, library);
     unrar.FileName = archive;
     unrar.Directory = target;

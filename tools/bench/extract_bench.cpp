@@ -1,5 +1,5 @@
 // Times the extraction class against the unrar command on one archive:
-//   divuvad-bench-extract [megabytes] [runs] [files] [rar switch...]
+//   divuvad-bench-extract [megabytes] [runs] [files] [rar switch | --plain ...]
 // Makes an archive of about the given size (default 200 MB: half random
 // data, half text, in 8 files unless told otherwise) with rar and any extra
 // switches, then extracts it `runs` times (default 5) each way into a fresh
@@ -78,11 +78,13 @@ int main(int argc, char* argv[])
     }
     std::printf("packing %d MB with rar...\n", megabytes);
     std::fflush(stdout);
-    // "-p" among the switches encrypts the data only; the headers are
-    // encrypted too otherwise.
+    // "-p" among the switches encrypts the data only, "--plain" nothing; the
+    // headers are encrypted too otherwise.
     const bool dataOnly = switches.removeAll(QStringLiteral("-p")) > 0;
-    const QString password = (dataOnly ? QStringLiteral("-p") : QStringLiteral("-hp")) + BenchPassword;
-    if (!Run("rar", QStringList{"a", "-r", "-idq", "-m1", password} + switches + QStringList{archive, "."}, source)) {
+    const bool plain = switches.removeAll(QStringLiteral("--plain")) > 0;
+    if (!plain)
+        switches.prepend((dataOnly ? QStringLiteral("-p") : QStringLiteral("-hp")) + BenchPassword);
+    if (!Run("rar", QStringList{"a", "-r", "-idq", "-m1"} + switches + QStringList{archive, "."}, source)) {
         std::fprintf(stderr, "rar failed\n");
         return 1;
     }

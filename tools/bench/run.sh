@@ -53,6 +53,7 @@ extract "Install, 20,000 entries, \`-hp\`, rar's defaults" 88 3 20000 -m3
 extract "Install, 10,000 entries, \`-hp\`, as the packer packs (\`-qo-\`)" 44 3 10000 -m3 -qo-
 extract "Install, 10,000 small files, \`-p\`" 44 3 10000 -m3 -p
 extract "Install, 200 MB, \`-hp\`" 200 3
+extract "Install, 200 MB, no password (what is left without AES)" 200 3 8 --plain
 
 # --- The window at work ------------------------------------------------------
 # Starts a program, waits until its window is on the screen, and prints the
@@ -116,7 +117,10 @@ busy() {
 }
 read -r ours_cpu ours_peak ours_music < <(busy "$release/divuvad")
 read -r bare_cpu bare_peak _ < <(busy "$tools/divuvad-bench-bare-window")
+read -r overlaid_cpu _ _ < <(busy "$tools/divuvad-bench-bare-window" overlays)
 row "CPU while typing, with music" "$ours_cpu % of a core" "bare window $bare_cpu %" "$(ratio "$ours_cpu" "$bare_cpu")"
+row "CPU while typing, against a bare window that also draws the buttons and rows" "$ours_cpu %" \
+    "overlaid bare window $overlaid_cpu %" "$(ratio "$ours_cpu" "$overlaid_cpu")"
 mpg123 -q -o pulse --loop -1 "$release/divuvad02.mp3" >/dev/null 2>&1 &
 mp=$!
 sleep 3
