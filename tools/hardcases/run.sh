@@ -13,5 +13,7 @@ cmake --build "$build"
 status=0
 "$here/tools/hardcases/memory-soak.sh" "$build/release" 300 100 || status=1
 "$here/tools/hardcases/exit-loop.sh" "$build/release" 500 || status=1
-DIVUVAD_FUZZ_SECONDS=600 DIVUVAD_FUZZ_SEED=$RANDOM "$build/tests/tst_fuzz_extract" -silent || status=1
+# QtTest ends a test function after five minutes unless told otherwise.
+QTEST_FUNCTION_TIMEOUT=900000 DIVUVAD_FUZZ_SECONDS=600 DIVUVAD_FUZZ_SEED=$RANDOM \
+  "$build/tests/tst_fuzz_extract" -silent || status=1
 exit $status
