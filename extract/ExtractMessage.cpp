@@ -33,8 +33,8 @@ QString Quoted(const QString& name)
     return u'"' + shown + u'"';
 }
 
-// Why a file could not be written, after a colon, for the causes the
-// library's last system call tells reliably; nothing otherwise.
+// Why a file could not be written, after a colon, for the causes that
+// GuessWriteError can tell; nothing otherwise.
 QString Because(int systemError)
 {
     switch (systemError) {

@@ -82,11 +82,7 @@ bool Mp3Decoder::Open(const QString& path, QString& why)
 
 bool Mp3Decoder::OpenHandle(const QString& path, long rate, int channels, QString& why)
 {
-    if (handle_) {
-        mpg123_close(handle_);
-        mpg123_delete(handle_);
-        handle_ = nullptr;
-    }
+    Close();
     int result = MPG123_OK;
     handle_ = mpg123_new(nullptr, &result);
     if (!handle_) {
