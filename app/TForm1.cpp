@@ -4,6 +4,7 @@
 #include "ExtractMessage.h"
 #include "ExtractSettings.h"
 #include "F1Key.h"
+#include "FormLayout.h"
 #include "FormTypewriterDisplay.h"
 #include "InstallCommand.h"
 #include "JpegPicture.h"
@@ -24,12 +25,17 @@
 #include <QFile>
 #include <QKeyEvent>
 
+#include <array>
+
 namespace {
 
-constexpr int FormLeft = 199;
-constexpr int FormTop = 147;
-constexpr int ClientWidth = 449;
-constexpr int ClientHeight = 473;
+// The members that hold the button pictures, in the order of
+// FormLayout::ButtonPictures, and those that hold the rows, from the top.
+constexpr std::array<TImage* TForm1::*, FormLayout::ButtonPictures.size()> ButtonMembers{
+    &TForm1::Image5, &TForm1::Image3, &TForm1::Image4, &TForm1::Image6, &TForm1::Image2, &TForm1::Image1};
+constexpr std::array<TLabel* TForm1::*, FormLayout::RowCount> RowMembers{
+    &TForm1::Label1, &TForm1::Label2, &TForm1::Label3, &TForm1::Label4,
+    &TForm1::Label5, &TForm1::Label6, &TForm1::Label7};
 
 // Shows the wait cursor over the program while the GUI thread is held.
 class WaitCursor {
@@ -57,34 +63,40 @@ TForm1::TForm1(const QString& programFolder, ArchiveDigest shippedArchive)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Application()->Title());
-    setGeometry(FormLeft, FormTop, ClientWidth, ClientHeight);
-    setFixedSize(ClientWidth, ClientHeight);
+    setGeometry(FormLayout::Form);
+    setFixedSize(FormLayout::Form.size());
     setFocusPolicy(Qt::StrongFocus);
 
+    CreateControls();
+    ConnectEvents();
+    Application()->SetMainForm(this);
+
+    try {
+        FormCreate(this);
+    } catch (...) {
+        Application()->HandleException(std::current_exception());
+    }
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls()
+{
+    // Children are created bottom to top: the panel, the background, the
+    // button pictures, the typewriter's rows.
     Panel1 = new TPanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, ClientWidth, ClientHeight);
+    Panel1->setGeometry(QRect(QPoint(0, 0), FormLayout::Form.size()));
 
     img = new TImage(Panel1);
     img->setObjectName(QStringLiteral("img"));
-    img->setGeometry(0, 0, 450, 475);
+    img->setGeometry(FormLayout::Background);
     img->SetPicture(std::make_shared<JpegPicture>(ReadResource(QStringLiteral(":/assets/background.jpg"))));
 
-    // Bottom to top: every hover picture lies below every normal picture.
-    Image5 = CreateButtonPicture("Image5", 384, 400, 49, 33, QStringLiteral("exit_hover"), true);
-    Image3 = CreateButtonPicture("Image3", 296, 400, 73, 41, QStringLiteral("about_hover"), true);
-    Image4 = CreateButtonPicture("Image4", 192, 400, 81, 41, QStringLiteral("install_hover"), false);
-    Image6 = CreateButtonPicture("Image6", 384, 400, 49, 33, QStringLiteral("exit"), true);
-    Image2 = CreateButtonPicture("Image2", 296, 400, 73, 41, QStringLiteral("about"), true);
-    Image1 = CreateButtonPicture("Image1", 192, 400, 81, 41, QStringLiteral("install"), true);
-
-    Label1 = CreateLabel(1);
-    Label2 = CreateLabel(2);
-    Label3 = CreateLabel(3);
-    Label4 = CreateLabel(4);
-    Label5 = CreateLabel(5);
-    Label6 = CreateLabel(6);
-    Label7 = CreateLabel(7);
+    for (std::size_t i = 0; i < FormLayout::ButtonPictures.size(); ++i)
+        this->*ButtonMembers[i] = CreateButtonPicture(FormLayout::ButtonPictures[i]);
+    for (int number = 1; number <= FormLayout::RowCount; ++number)
+        this->*RowMembers[std::size_t(number - 1)] = CreateLabel(number);
     Label1->SetCaption(QStringLiteral("$"));
 
     MediaPlayer1 = new TMediaPlayer(this);
@@ -106,9 +118,13 @@ TForm1::TForm1(const QString& programFolder, ArchiveDigest shippedArchive)
     mover_ = new WindowMover(this);
     typewriterDisplay_ = std::make_unique<FormTypewriterDisplay>(
         [this](const QString& name) { return FindComponent(name); }, *Timer1, *img);
+}
 
+void TForm1::ConnectEvents()
+{
     connect(img, &TImage::MouseDown, this, &TForm1::imgMouseDown);
     connect(img, &TImage::MouseMove, this, &TForm1::imgMouseMove);
+    // Both pictures of a button share its handlers.
     for (TImage* picture : {Image1, Image4}) {
         connect(picture, &TImage::MouseMove, this, &TForm1::Image1MouseMove);
         connect(picture, &TImage::Click, this, &TForm1::Image1Click);
@@ -124,37 +140,27 @@ TForm1::TForm1(const QString& programFolder, ArchiveDigest shippedArchive)
     connect(Timer1, &TTimer::Timer, this, &TForm1::Timer1Timer);
     connect(MediaPlayer1, &TMediaPlayer::Notify, this, &TForm1::MediaPlayer1Notify);
     connect(Application(), &TApplication::CancelMode, mover_, &WindowMover::Cancel);
-    Application()->SetMainForm(this);
-
-    try {
-        FormCreate(this);
-    } catch (...) {
-        Application()->HandleException(std::current_exception());
-    }
 }
-
-TForm1::~TForm1() = default;
 
 TLabel* TForm1::CreateLabel(int number)
 {
     auto* label = new TLabel(Panel1);
     label->setObjectName(QStringLiteral("Label%1").arg(number));
     label->setFont(TLabel::LabelFont());
-    label->move(176, 240 + 20 * (number - 1));
+    label->move(FormLayout::RowAt(number));
     QPalette black = label->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(black);
     return label;
 }
 
-TImage* TForm1::CreateButtonPicture(const char* name, int left, int top, int width, int height,
-                                    const QString& bitmap, bool visible)
+TImage* TForm1::CreateButtonPicture(const FormLayout::ButtonPicture& spec)
 {
     auto* picture = new TImage(Panel1);
-    picture->setObjectName(QLatin1String(name));
-    picture->setGeometry(left, top, width, height);
-    picture->SetBitmap(QImage(QStringLiteral(":/assets/%1.bmp").arg(bitmap)));
-    picture->SetVisible(visible);
+    picture->setObjectName(QLatin1String(spec.name));
+    picture->setGeometry(spec.place);
+    picture->SetBitmap(QImage(QStringLiteral(":/assets/%1.bmp").arg(QLatin1String(spec.bitmap))));
+    picture->SetPictureShown(spec.visibleAtStart);
     return picture;
 }
 
@@ -227,12 +233,12 @@ void TForm1::imgMouseDown(TImage* Sender, Qt::MouseButton Button, Qt::KeyboardMo
 
 void TForm1::HideAll()
 {
-    Image1->SetVisible(true);
-    Image2->SetVisible(true);
-    Image6->SetVisible(true);
-    Image3->SetVisible(false);
-    Image4->SetVisible(false);
-    Image5->SetVisible(false);
+    Image1->SetPictureShown(true);
+    Image2->SetPictureShown(true);
+    Image6->SetPictureShown(true);
+    Image3->SetPictureShown(false);
+    Image4->SetPictureShown(false);
+    Image5->SetPictureShown(false);
 }
 
 void TForm1::imgMouseMove(TImage*, Qt::KeyboardModifiers, int, int)
@@ -243,22 +249,22 @@ void TForm1::imgMouseMove(TImage*, Qt::KeyboardModifiers, int, int)
 void TForm1::Image1MouseMove(TImage*, Qt::KeyboardModifiers, int, int)
 {
     HideAll();
-    Image1->SetVisible(false);
-    Image4->SetVisible(true);
+    Image1->SetPictureShown(false);
+    Image4->SetPictureShown(true);
 }
 
 void TForm1::Image3MouseMove(TImage*, Qt::KeyboardModifiers, int, int)
 {
     HideAll();
-    Image3->SetVisible(true);
-    Image2->SetVisible(false);
+    Image3->SetPictureShown(true);
+    Image2->SetPictureShown(false);
 }
 
 void TForm1::Image5MouseMove(TImage*, Qt::KeyboardModifiers, int, int)
 {
     HideAll();
-    Image6->SetVisible(false);
-    Image5->SetVisible(true);
+    Image6->SetPictureShown(false);
+    Image5->SetPictureShown(true);
 }
 
 void TForm1::Image1Click(TImage*)

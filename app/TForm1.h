@@ -7,6 +7,10 @@
 
 #include <memory>
 
+namespace FormLayout {
+struct ButtonPicture;
+}
+
 class FormTypewriterDisplay;
 class TDFUnRar;
 class TImage;
@@ -80,9 +84,10 @@ private:
     void Timer1Timer(QObject* Sender);
     void MediaPlayer1Notify(QObject* Sender);
 
+    void CreateControls();
+    void ConnectEvents();
     TLabel* CreateLabel(int number);
-    TImage* CreateButtonPicture(const char* name, int left, int top, int width, int height,
-                                const QString& bitmap, bool visible);
+    TImage* CreateButtonPicture(const FormLayout::ButtonPicture& spec);
 
     QString programFolder_;
     ArchiveDigest shippedArchive_;

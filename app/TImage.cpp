@@ -26,18 +26,18 @@ void TImage::SetBitmap(const QImage& bitmap)
     update();
 }
 
-void TImage::SetVisible(bool visible)
+void TImage::SetPictureShown(bool shown)
 {
-    if (visible_ == visible)
+    if (shown_ == shown)
         return;
-    visible_ = visible;
-    setAttribute(Qt::WA_TransparentForMouseEvents, !visible);
+    shown_ = shown;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
     update();
 }
 
 void TImage::paintEvent(QPaintEvent*)
 {
-    if (!visible_)
+    if (!shown_)
         return;
     QPainter painter(this);
     if (picture_)

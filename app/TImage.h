@@ -25,10 +25,12 @@ public:
     void SetBitmap(const QImage& bitmap);
     const std::shared_ptr<JpegPicture>& Picture() const { return picture_; }
 
-    // Setting the value the picture already has does nothing; a change
-    // repaints its rectangle.
-    void SetVisible(bool visible);
-    bool Visible() const { return visible_; }
+    // Whether the picture is drawn and takes the mouse. The widget itself
+    // stays visible either way, so that a press it holds is not lost;
+    // setting the value it already has does nothing, a change repaints its
+    // rectangle.
+    void SetPictureShown(bool shown);
+    bool PictureShown() const { return shown_; }
 
 signals:
     // Every press of a mouse button, the second press of a double-click too.
@@ -48,6 +50,6 @@ protected:
 private:
     std::shared_ptr<JpegPicture> picture_;
     QImage bitmap_;
-    bool visible_ = true;
+    bool shown_ = true;
     bool clickPending_ = false;
 };

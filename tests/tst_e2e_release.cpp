@@ -1,4 +1,6 @@
-#include "RarFixture.h"
+#include "FileTree.h"
+#include "FormLayout.h"
+#include "OnScreen.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -28,19 +30,13 @@ private slots:
         QTemporaryDir elsewhere;
 
         QProcess program;
-        program.setWorkingDirectory(elsewhere.path());
-        program.setProcessEnvironment(x_.Environment());
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(folder + "/divuvad", {});
-        QVERIFY(program.waitForStarted());
-        QVERIFY(!x_.WindowOf(program.processId()).isEmpty());
+        QVERIFY(!x_.StartProgram(program, folder + "/divuvad", {}, elsewhere.path()).isEmpty());
         QTest::qWait(300);
 
-        x_.Xdotool({"mousemove", "--sync", QString::number(199 + 200), QString::number(147 + 410)});
-        x_.Click(QPoint(199 + 230, 147 + 420));
+        x_.Click(OnScreen(FormLayout::InstallButton.center()));
         const QString box = x_.WindowNamed("^ZA-Dov$", true);
         QVERIFY2(!box.isEmpty(), "no success box");
-        const auto unpacked = RarFixture::Snapshot(folder + "/divuvad02");
+        const auto unpacked = FileTree::Snapshot(folder + "/divuvad02");
         QVERIFY(unpacked.contains("info/divuvad02.nfo"));
         QVERIFY(unpacked.value("info/divuvad02.nfo").contains("D I V U V A D   0 2"));
         QVERIFY(unpacked.contains("hires/horizon.png"));
@@ -48,9 +44,8 @@ private slots:
         // Nothing lands in the working directory.
         QVERIFY(QDir(elsewhere.path()).isEmpty());
 
-        x_.CloseBox(box);
-        QTRY_VERIFY_WITH_TIMEOUT(x_.WindowNamed("^ZA-Dov$", false).isEmpty(), 5000);
-        x_.Click(QPoint(199 + 405, 147 + 416));
+        QVERIFY(x_.CloseBox(box));
+        x_.Click(OnScreen(FormLayout::ExitButton.center()));
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitCode(), 0);
     }
@@ -61,23 +56,19 @@ private slots:
         QVERIFY(QFile::copy(DIVUVAD_PROGRAM, folder.filePath("divuvad")));
         QVERIFY(QFile::setPermissions(folder.filePath("divuvad"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QProcess program;
-        program.setProcessEnvironment(x_.Environment());
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(folder.filePath("divuvad"), {});
-        QVERIFY(program.waitForStarted());
         // The first window is the error box, under the application title.
-        const QString box = x_.WindowOf(program.processId());
+        const QString box = x_.StartProgram(program, folder.filePath("divuvad"));
         QVERIFY(!box.isEmpty());
-        QVERIFY(x_.Geometry(box).size() != QSize(449, 473));
+        QVERIFY(x_.Geometry(box).size() != FormLayout::Form.size());
         QCOMPARE(x_.WindowNamed("^divuvad$", false), box);
         QTest::qWait(300);
         QCOMPARE(x_.Xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())}).trimmed(), box);
-        x_.CloseBox(box);
+        QVERIFY(x_.CloseBox(box));
         // Then the window comes up as ever and works.
         QTRY_VERIFY_WITH_TIMEOUT(x_.WindowOf(program.processId()) != box, 5000);
         const QString window = x_.WindowOf(program.processId());
-        QTRY_COMPARE_WITH_TIMEOUT(x_.Geometry(window), QRect(199, 147, 449, 473), 5000);
-        x_.Click(QPoint(199 + 405, 147 + 416));
+        QTRY_COMPARE_WITH_TIMEOUT(x_.Geometry(window), FormLayout::Form, 5000);
+        x_.Click(OnScreen(FormLayout::ExitButton.center()));
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitCode(), 0);
     }

@@ -1,3 +1,5 @@
+#include "CloseHotSpot.h"
+#include "OnScreen.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -26,7 +28,7 @@ private slots:
 
     void windowStandsAtItsPlace()
     {
-        QCOMPARE(Geometry(), QRect(199, 147, 449, 473));
+        QCOMPARE(Geometry(), FormLayout::Form);
     }
 
     void screenShowsBackgroundAndPlates()
@@ -37,27 +39,26 @@ private slots:
         // The picture, sampled away from the buttons and the text rows.
         for (const QPoint at : {QPoint(10, 10), QPoint(100, 100), QPoint(200, 60), QPoint(60, 350),
                                 QPoint(400, 180), QPoint(150, 460), QPoint(440, 470)}) {
-            QVERIFY2(Near(screen.pixel(at + QPoint(199, 147)), background.pixel(at), 8),
+            QVERIFY2(Near(screen.pixel(OnScreen(at)), background.pixel(at), 8),
                      qPrintable(QStringLiteral("picture differs at %1,%2").arg(at.x()).arg(at.y())));
         }
         // Each plate is drawn unscaled over the picture, keyed on magenta.
-        struct Plate {
-            const char* file;
-            QPoint at;
-        };
-        for (const Plate& plate : {Plate{"install.bmp", {192, 400}}, Plate{"about.bmp", {296, 400}},
-                                   Plate{"exit.bmp", {384, 400}}}) {
-            const QImage bitmap(QStringLiteral(DIVUVAD_ASSETS "/") + plate.file);
+        // A bitmap is clipped to its control: the exit plate's last column
+        // is not drawn.
+        for (const FormLayout::ButtonPicture& plate : FormLayout::ButtonPictures) {
+            if (QByteArray(plate.bitmap).endsWith("_hover"))
+                continue;
+            const QImage bitmap(QStringLiteral(DIVUVAD_ASSETS "/%1.bmp").arg(QLatin1String(plate.bitmap)));
             int opaque = 0;
             for (int y = 0; y < bitmap.height(); ++y) {
                 for (int x = 0; x < bitmap.width(); ++x) {
-                    const QPoint on = plate.at + QPoint(x, y);
-                    if (on.x() >= 449 || on.y() >= 473)
+                    const QPoint on = plate.place.topLeft() + QPoint(x, y);
+                    if (!plate.place.contains(on))
                         continue;
-                    const QRgb shown = screen.pixel(on + QPoint(199, 147)) & 0xffffff;
+                    const QRgb shown = screen.pixel(OnScreen(on)) & 0xffffff;
                     const QRgb drawn = bitmap.pixel(x, y) & 0xffffff;
                     if (drawn == 0xff00ff) {
-                        QVERIFY2(Near(shown, background.pixel(on), 8), plate.file);
+                        QVERIFY2(Near(shown, background.pixel(on), 8), plate.bitmap);
                     } else {
                         ++opaque;
                         QCOMPARE(shown, drawn);
@@ -74,15 +75,16 @@ private slots:
         QTest::qWait(6000);
         const QImage screen = Screenshot();
         // The README shows this picture of the window (docs/window.png).
-        QVERIFY(screen.copy(199, 147, 449, 473).save(DIVUVAD_SCREENSHOT));
+        QVERIFY(screen.copy(FormLayout::Form).save(DIVUVAD_SCREENSHOT));
         const QImage background = QImage(DIVUVAD_ASSETS "/background.jpg").convertToFormat(QImage::Format_RGB32);
         int ink = 0;
         qint64 inkLight = 0;
         qint64 groundLight = 0;
         int ground = 0;
-        for (int y = 240; y < 265; ++y) {
-            for (int x = 176; x < 449; ++x) {
-                const QRgb shown = screen.pixel(x + 199, y + 147);
+        const QPoint row = FormLayout::RowAt(1);
+        for (int y = row.y(); y < row.y() + 25; ++y) {
+            for (int x = row.x(); x < FormLayout::Form.width(); ++x) {
+                const QRgb shown = screen.pixel(OnScreen({x, y}));
                 const QRgb beneath = background.pixel(x, y);
                 groundLight += qGray(beneath);
                 ++ground;
@@ -116,24 +118,23 @@ private slots:
         // The window manager gets the caption as it is, with nothing added.
         QCOMPARE(x_.Titles(box), QStringLiteral("About | About"));
         QCOMPARE(x_.Titles(window_), QStringLiteral("divuvad | divuvad"));
-        x_.CloseBox(box);
-        QTRY_VERIFY_WITH_TIMEOUT(x_.WindowNamed("^About", false).isEmpty(), 5000);
+        QVERIFY(x_.CloseBox(box));
         QCOMPARE(program_.state(), QProcess::Running);
     }
 
     void sideButtonsNeitherDragNorClose()
     {
         for (const char* button : {"8", "9"}) {
-            Xdotool({"mousemove", "--sync", "299", "247"});
+            MoveTo(OnScreen({100, 100}));
             Xdotool({"mousedown", button});
-            Xdotool({"mousemove", "--sync", "359", "287"});
+            MoveTo(OnScreen({160, 140}));
             Xdotool({"mouseup", button});
             // Inside the hot-spot.
-            Xdotool({"mousemove", "--sync", QString::number(199 + 350), QString::number(147 + 203)});
+            MoveTo(OnScreen(CloseHotSpot.center()));
             Xdotool({"click", button});
         }
         QTest::qWait(500);
-        QCOMPARE(Geometry(), QRect(199, 147, 449, 473));
+        QCOMPARE(Geometry(), FormLayout::Form);
         QCOMPARE(program_.state(), QProcess::Running);
     }
 
@@ -149,30 +150,30 @@ private slots:
         QFETCH(QStringList, arguments);
         cleanup();
         StartProgram(arguments);
-        QCOMPARE(Geometry(), QRect(199, 147, 449, 473));
+        QCOMPARE(Geometry(), FormLayout::Form);
     }
 
     void dragMovesWindow()
     {
-        Xdotool({"mousemove", "--sync", "299", "247"});
+        MoveTo(OnScreen({100, 100}));
         Xdotool({"mousedown", "1"});
-        Xdotool({"mousemove", "--sync", "330", "260"});
-        Xdotool({"mousemove", "--sync", "359", "287"});
+        MoveTo(OnScreen({131, 113}));
+        MoveTo(OnScreen({160, 140}));
         Xdotool({"mouseup", "1"});
-        QTRY_COMPARE_WITH_TIMEOUT(Geometry(), QRect(259, 187, 449, 473), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(Geometry(), FormLayout::Form.translated(60, 40), 5000);
         QCOMPARE(program_.state(), QProcess::Running);
     }
 
     void endsWithExitCodeZero_data()
     {
         QTest::addColumn<QPoint>("click");
-        QTest::newRow("hot-spot") << QPoint(350, 203);
-        QTest::newRow("exit button") << QPoint(405, 416);
+        QTest::newRow("hot-spot") << CloseHotSpot.center();
+        QTest::newRow("exit button") << FormLayout::ExitButton.center();
     }
     void endsWithExitCodeZero()
     {
         QFETCH(QPoint, click);
-        x_.Click(click + QPoint(199, 147));
+        x_.Click(OnScreen(click));
         QVERIFY(program_.waitForFinished(10000));
         QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program_.exitCode(), 0);
@@ -182,20 +183,14 @@ private:
     void StartProgram(const QStringList& arguments = {})
     {
         // Started from a working directory of its own, as from a shortcut.
-        program_.setWorkingDirectory(workingDir_.path());
-        program_.setProcessEnvironment(x_.Environment());
-        program_.setProgram(DIVUVAD_PROGRAM);
-        program_.setArguments(arguments);
-        program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program_.start();
-        QVERIFY(program_.waitForStarted());
-        window_ = x_.WindowOf(program_.processId());
+        window_ = x_.StartProgram(program_, DIVUVAD_PROGRAM, arguments, workingDir_.path());
         QVERIFY(!window_.isEmpty());
         // Let the first paint happen.
         QTest::qWait(300);
     }
 
     QString Xdotool(const QStringList& args) const { return x_.Xdotool(args); }
+    void MoveTo(QPoint at) const { Xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())}); }
     QRect Geometry() const { return x_.Geometry(window_); }
     QImage Screenshot() const { return x_.Screenshot(); }
 

@@ -1,8 +1,9 @@
 #include "ArchiveDigest.h"
 #include "ExtractMessage.h"
+#include "ExtractSettings.h"
+#include "FileTree.h"
 #include "InstallCommand.h"
 #include "InstallRun.h"
-#include "ExtractSettings.h"
 #include "RarFixture.h"
 #include "TDFUnRar.h"
 #include "UnrarApi.h"
@@ -68,7 +69,7 @@ Files ArtPack()
     };
 }
 
-const QString Password = QString::fromUtf8(ExtractSettings::ArchivePassword());
+const QString Password = RarFixture::ArchivePassword();
 const QString Library = QString::fromUtf8(ExtractSettings::UnrarLibraryFileName);
 
 } // namespace
@@ -88,7 +89,7 @@ private slots:
         archive_ = program_ + "/" + ExtractSettings::ArchiveFileName;
         target_ = program_ + "/" + ExtractSettings::TargetFolderName;
         QVERIFY(QDir().mkpath(program_));
-        RarFixture::MakeTree(source_, ArtPack());
+        FileTree::Make(source_, ArtPack());
     }
     void cleanup()
     {
@@ -141,7 +142,7 @@ private slots:
         case Fixture::EncryptedHeaders:
         case Fixture::BitFlipped:
         case Fixture::CutInHalf:
-            QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+            QVERIFY(RarFixture::PackEncrypted(source_, archive_));
             break;
         case Fixture::EncryptedData:
             QVERIFY(RarFixture::Pack(source_, archive_, {"-p" + Password}));
@@ -150,10 +151,10 @@ private slots:
             QVERIFY(RarFixture::Pack(source_, archive_, {}));
             break;
         case Fixture::TextFile:
-            RarFixture::MakeTree(program_, {{ExtractSettings::ArchiveFileName, "not an archive\n"}});
+            FileTree::Make(program_, {{ExtractSettings::ArchiveFileName, "not an archive\n"}});
             break;
         case Fixture::EmptyFile:
-            RarFixture::MakeTree(program_, {{ExtractSettings::ArchiveFileName, {}}});
+            FileTree::Make(program_, {{ExtractSettings::ArchiveFileName, {}}});
             break;
         case Fixture::VolumeMissing:
             QVERIFY(RarFixture::Pack(source_, archive_, {"-p" + Password, "-v60k"}));
@@ -176,15 +177,15 @@ private slots:
         QCOMPARE(message.caption, outcome == Outcome::Extracted ? QStringLiteral("ZA-Dov") : QStringLiteral("Error"));
         if (outcome == Outcome::Extracted) {
             QCOMPARE(message.text, QStringLiteral("Extracted ap_o2.rar to divuvad02"));
-            QCOMPARE(RarFixture::Snapshot(target_), RarFixture::Snapshot(source_));
+            QCOMPARE(FileTree::Snapshot(target_), FileTree::Snapshot(source_));
         } else {
             QVERIFY(message.text.startsWith("Error: "));
             QVERIFY(message.text.contains(report.entriesExtracted == 0 ? QStringLiteral("Nothing was extracted.")
                                                                        : QStringLiteral("before the failure.")));
             // What was written before the failure is whole; only the entry
             // at which it failed may be cut short.
-            const Files written = RarFixture::Snapshot(target_);
-            const Files original = RarFixture::Snapshot(source_);
+            const Files written = FileTree::Snapshot(target_);
+            const Files original = FileTree::Snapshot(source_);
             for (auto it = written.begin(); it != written.end(); ++it) {
                 if (!it.key().endsWith('/') && it.key() != report.entryName)
                     QVERIFY2(original.value(it.key()) == it.value(), qPrintable(it.key()));
@@ -194,18 +195,18 @@ private slots:
 
     void secondRunReplacesAndKeeps()
     {
-        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
         QVERIFY(Run(archive_, Password).Succeeded());
-        RarFixture::MakeTree(target_, {{"info/divuvad02.nfo", "changed by the user\n"}, {"mine.txt", "kept\n"}});
+        FileTree::Make(target_, {{"info/divuvad02.nfo", "changed by the user\n"}, {"mine.txt", "kept\n"}});
         QVERIFY(Run(archive_, Password).Succeeded());
-        Files expected = RarFixture::Snapshot(source_);
+        Files expected = FileTree::Snapshot(source_);
         expected.insert("mine.txt", "kept\n");
-        QCOMPARE(RarFixture::Snapshot(target_), expected);
+        QCOMPARE(FileTree::Snapshot(target_), expected);
     }
 
     void targetFolderIsMadeByTheExtraction()
     {
-        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
         QVERIFY(!QFileInfo::exists(target_));
         QVERIFY(Run(archive_, Password).Succeeded());
         QVERIFY(QFileInfo(target_).isDir());
@@ -213,7 +214,7 @@ private slots:
 
     void libraryMissingThenPlacedBeside()
     {
-        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
         const QString name = "libunrar-divuvad-test.so.5";
         const ExtractReport missing = Run(archive_, Password, name);
         QCOMPARE(missing.outcome, Outcome::LibraryMissing);
@@ -226,12 +227,12 @@ private slots:
         QVERIFY2(!system.isEmpty(), "the system's UnRAR library was not found");
         QVERIFY(QFile::copy(system, program_ + "/" + name));
         QVERIFY(Run(archive_, Password, name).Succeeded());
-        QCOMPARE(RarFixture::Snapshot(target_), RarFixture::Snapshot(source_));
+        QCOMPARE(FileTree::Snapshot(target_), FileTree::Snapshot(source_));
     }
 
     void libraryWithoutEntryPoints()
     {
-        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
         QVERIFY(QFile::copy(DIVUVAD_FAKE_UNRAR, program_ + "/libunrar-fake.so"));
         const ExtractReport report = Run(archive_, Password, "libunrar-fake.so");
         QCOMPARE(report.outcome, Outcome::LibraryUnusable);
@@ -242,7 +243,7 @@ private slots:
 
     void targetNotWritable()
     {
-        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
         if (geteuid() == 0) {
             // Root writes through permissions; a read-only file system stops it.
             QVERIFY(QDir().mkpath(target_));
@@ -265,8 +266,8 @@ private slots:
 
     void targetIsAFile()
     {
-        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
-        RarFixture::MakeTree(program_, {{ExtractSettings::TargetFolderName, "a file where the folder goes\n"}});
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
+        FileTree::Make(program_, {{ExtractSettings::TargetFolderName, "a file where the folder goes\n"}});
         const ExtractReport report = Run(archive_, Password);
         QCOMPARE(report.outcome, Outcome::EntryFailed);
         QCOMPARE(report.code, ERAR_ECREATE);
@@ -276,7 +277,7 @@ private slots:
 
     void diskFull()
     {
-        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
         QVERIFY(QDir().mkpath(target_));
         if (!Mount(target_, "size=96k"))
             QSKIP("cannot mount a small tmpfs here (needs root or CAP_SYS_ADMIN); disk full is not tested");
@@ -291,9 +292,9 @@ private slots:
     void setIdBitsAreCleared()
     {
         const QString tool = source_ + "/tools/run.sh";
-        RarFixture::MakeTree(source_, {{"tools/run.sh", "#!/bin/sh\n"}});
+        FileTree::Make(source_, {{"tools/run.sh", "#!/bin/sh\n"}});
         QVERIFY(chmod(QFile::encodeName(tool).constData(), 06755) == 0);
-        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
         QVERIFY(Run(archive_, Password).Succeeded());
         struct stat info {};
         QVERIFY(stat(QFile::encodeName(target_ + "/tools/run.sh").constData(), &info) == 0);
@@ -305,14 +306,14 @@ private slots:
         // A set-uid program outside, reachable from the target through a
         // hard link, and one of the user's own in the target.
         const QString outside = sandbox_->filePath("outside/tool");
-        RarFixture::MakeTree(sandbox_->filePath("outside"), {{"tool", "#!/bin/sh\n"}});
-        RarFixture::MakeTree(target_, {{"mine/own", "#!/bin/sh\n"}});
+        FileTree::Make(sandbox_->filePath("outside"), {{"tool", "#!/bin/sh\n"}});
+        FileTree::Make(target_, {{"mine/own", "#!/bin/sh\n"}});
         QVERIFY(chmod(QFile::encodeName(outside).constData(), 04755) == 0);
         QVERIFY(chmod(QFile::encodeName(target_ + "/mine/own").constData(), 04755) == 0);
         QVERIFY(::link(QFile::encodeName(outside).constData(), QFile::encodeName(target_ + "/tool").constData()) == 0);
-        RarFixture::MakeTree(source_, {{"tools/run.sh", "#!/bin/sh\n"}});
+        FileTree::Make(source_, {{"tools/run.sh", "#!/bin/sh\n"}});
         QVERIFY(chmod(QFile::encodeName(source_ + "/tools/run.sh").constData(), 06755) == 0);
-        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
 
         QVERIFY(Run(archive_, Password).Succeeded());
         QCOMPARE(Mode(outside), 04755);
@@ -322,17 +323,17 @@ private slots:
 
     void brokenLibraryBesideGivesWayToTheSystems()
     {
-        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
-        RarFixture::MakeTree(program_, {{Library, "not a library\n"}});
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
+        FileTree::Make(program_, {{Library, "not a library\n"}});
         QVERIFY(Run(archive_, Password).Succeeded());
-        QCOMPARE(RarFixture::Snapshot(target_), RarFixture::Snapshot(source_));
+        QCOMPARE(FileTree::Snapshot(target_), FileTree::Snapshot(source_));
     }
 
     void brokenLibraryBesideAndNoneOnTheSystem()
     {
-        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
         const QString name = "libunrar-divuvad-test.so.5";
-        RarFixture::MakeTree(program_, {{name, "not a library\n"}});
+        FileTree::Make(program_, {{name, "not a library\n"}});
         const ExtractReport report = Run(archive_, Password, name);
         QCOMPARE(report.outcome, Outcome::LibraryMissing);
         const QString text = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02").text;
@@ -356,7 +357,7 @@ private slots:
         QFETCH(QString, says);
         QDir(source_).removeRecursively();
         const QString placeholder = QString(stored.size(), u'x');
-        RarFixture::MakeTree(source_, {{placeholder, "dotted\n"}});
+        FileTree::Make(source_, {{placeholder, "dotted\n"}});
         QVERIFY(RarFixture::Pack(source_, archive_, {}));
         QVERIFY(RarFixture::PatchRar5Header(archive_, placeholder.toUtf8(), placeholder.toUtf8(), stored.toUtf8()));
         const ExtractReport report = Run(archive_, Password);
@@ -377,7 +378,7 @@ private slots:
         archive_ = program_ + "/" + ExtractSettings::ArchiveFileName;
         target_ = program_ + "/" + ExtractSettings::TargetFolderName;
         QDir(source_).removeRecursively();
-        RarFixture::MakeTree(source_, {{"first.txt", "first\n"}, {relative, "deep\n"}});
+        FileTree::Make(source_, {{"first.txt", "first\n"}, {relative, "deep\n"}});
         QVERIFY(RarFixture::Pack(source_, archive_, {"-p" + Password}));
         QVERIFY(QFile::encodeName(target_ + "/" + relative).size() > 2048);
 
@@ -388,14 +389,14 @@ private slots:
         QVERIFY2(text.contains(QChar(0x2026)), qPrintable(text));
         QVERIFY2(text.contains("d/last file.txt\" has a name too long to be written in divuvad02."), qPrintable(text));
         // Nothing of it was written under a shorter name.
-        for (const QString& path : RarFixture::Snapshot(target_).keys())
-            QVERIFY2(path == "first.txt" || path.startsWith("deep/") && path.endsWith('/'), qPrintable(path));
+        for (const QString& path : FileTree::Snapshot(target_).keys())
+            QVERIFY2(path == "first.txt" || (path.startsWith("deep/") && path.endsWith('/')), qPrintable(path));
     }
 
     void linksLeadingOutAreSkippedAndCounted()
     {
         QDir(source_).removeRecursively();
-        RarFixture::MakeTree(source_, {{"art/a.txt", "a\n"}});
+        FileTree::Make(source_, {{"art/a.txt", "a\n"}});
         QVERIFY(QFile::link("a.txt", source_ + "/art/inside"));
         QVERIFY(QFile::link("../../../outside", source_ + "/art/out"));
         QVERIFY(QFile::link("/etc/passwd", source_ + "/art/absolute"));
@@ -419,7 +420,7 @@ private slots:
     void cutInTheFirstHeadersIsNoSuccess()
     {
         QFETCH(qint64, size);
-        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
         QVERIFY(RarFixture::Truncate(archive_, size));
         const ExtractReport report = Run(archive_, Password);
         QVERIFY(!report.Succeeded());
@@ -447,7 +448,7 @@ private slots:
         QFETCH(Damage, damage);
         QFETCH(qint64, at);
         QFETCH(bool, extracts);
-        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
         ArchiveDigest digest;
         if (withDigest) {
             QFile file(archive_);
@@ -468,15 +469,15 @@ private slots:
             QVERIFY(RarFixture::FlipBit(archive_, at));
             break;
         case Damage::Replace:
-            RarFixture::MakeTree(source_, {{"info/added later.txt", "new\n"}});
-            QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+            FileTree::Make(source_, {{"info/added later.txt", "new\n"}});
+            QVERIFY(RarFixture::PackEncrypted(source_, archive_));
             break;
         }
         QObject owner;
         const ExtractMessage message = InstallCommand(program_, digest).Run(&owner);
         if (extracts) {
             QCOMPARE(message.text, QStringLiteral("Extracted ap_o2.rar to divuvad02"));
-            QCOMPARE(RarFixture::Snapshot(target_), RarFixture::Snapshot(source_));
+            QCOMPARE(FileTree::Snapshot(target_), FileTree::Snapshot(source_));
         } else {
             QCOMPARE(message.caption, QStringLiteral("Error"));
             QVERIFY(message.error);
@@ -496,14 +497,14 @@ private slots:
     {
         QFETCH(bool, portableAes);
         QVERIFY(QFile::copy(DIVUVAD_BUILT_UNRAR, program_ + "/" + Library));
-        RarFixture::MakeTree(source_, {{"hires/more.bin", Noise(300000, 7)}});
-        QVERIFY(RarFixture::Pack(source_, archive_, {"-hp" + Password}));
+        FileTree::Make(source_, {{"hires/more.bin", Noise(300000, 7)}});
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
         if (portableAes)
             qputenv("UNRAR_NO_AESNI", "1");
         const ExtractReport report = Run(archive_, Password);
         qunsetenv("UNRAR_NO_AESNI");
         QVERIFY(report.Succeeded());
-        QCOMPARE(RarFixture::Snapshot(target_), RarFixture::Snapshot(source_));
+        QCOMPARE(FileTree::Snapshot(target_), FileTree::Snapshot(source_));
         // A wrong password is told as such on either path.
         QDir(target_).removeRecursively();
         if (portableAes)
@@ -543,7 +544,7 @@ private slots:
         // Our own build of the library, as a release ships it.
         QVERIFY(QFile::copy(DIVUVAD_BUILT_UNRAR, program_ + "/" + Library));
         QDir(source_).removeRecursively();
-        RarFixture::MakeTree(source_, {{"badXYZ.txt", "bytes\n"}});
+        FileTree::Make(source_, {{"badXYZ.txt", "bytes\n"}});
         QVERIFY(RarFixture::Pack(source_, archive_, {}));
         QVERIFY(RarFixture::PatchRar5Header(archive_, "badXYZ", "badXYZ", "bad\xff\xfe\x80"));
         const ExtractReport report = Run(archive_, Password);
@@ -574,17 +575,17 @@ private slots:
         QFETCH(QString, attack);
         const QString tag = QString::number(QRandomGenerator::global()->generate());
         const QString outside = sandbox_->filePath("outside");
-        RarFixture::MakeTree(outside, {{"secret.txt", "the user's own file\n"}});
+        FileTree::Make(outside, {{"secret.txt", "the user's own file\n"}});
         const QString absolute = "/tmp/divuvad-escape-" + tag;
         QDir(source_).removeRecursively();
         QDir().mkpath(source_);
         bool packed = false;
         if (attack == "dotdot") {
-            RarFixture::MakeTree(source_, {{"evil.txt", "out\n"}});
+            FileTree::Make(source_, {{"evil.txt", "out\n"}});
             packed = RarFixture::Rar(source_, {"a", "-idq", "-ap../../", archive_, "evil.txt"}) == 0;
         } else if (attack == "absolute") {
             const QString name = "Xtmp/divuvad-escape-" + tag;
-            RarFixture::MakeTree(source_, {{name, "out\n"}});
+            FileTree::Make(source_, {{name, "out\n"}});
             packed = RarFixture::Rar(source_, {"a", "-idq", archive_, name}) == 0
                 && RarFixture::PatchRar5Header(archive_, "Xtmp", "Xtmp/", "/tmp/");
         } else if (attack == "symlink" || attack == "abssymlink") {
@@ -592,11 +593,11 @@ private slots:
             QDir().mkpath(first);
             const QString target = attack == "symlink" ? "../../../outside" : outside;
             QVERIFY(QFile::link(target, first + "/d"));
-            RarFixture::MakeTree(source_, {{"d/secret.txt", "overwritten\n"}, {"d/new.txt", "planted\n"}});
+            FileTree::Make(source_, {{"d/secret.txt", "overwritten\n"}, {"d/new.txt", "planted\n"}});
             packed = RarFixture::Rar(first, {"a", "-idq", "-ol", archive_, "d"}) == 0
                 && RarFixture::Rar(source_, {"a", "-idq", archive_, "d/secret.txt", "d/new.txt"}) == 0;
         } else if (attack == "hardlink") {
-            RarFixture::MakeTree(source_, {{"aa/aa/outside/secret.txt", "inside\n"}});
+            FileTree::Make(source_, {{"aa/aa/outside/secret.txt", "inside\n"}});
             QVERIFY(::link(QFile::encodeName(source_ + "/aa/aa/outside/secret.txt").constData(),
                            QFile::encodeName(source_ + "/aa/aa/outside/link.txt").constData()) == 0);
             packed = RarFixture::Rar(source_, {"a", "-idq", "-oh", archive_, "aa/aa/outside/secret.txt",
@@ -606,9 +607,9 @@ private slots:
         }
         QVERIFY2(packed, "the crafted archive could not be made");
 
-        const Files before = RarFixture::Snapshot(sandbox_->path());
+        const Files before = FileTree::Snapshot(sandbox_->path());
         Run(archive_, Password);
-        Files after = RarFixture::Snapshot(sandbox_->path());
+        Files after = FileTree::Snapshot(sandbox_->path());
         // Only the target folder may have changed.
         const QString targetPrefix = QDir(sandbox_->path()).relativeFilePath(target_) + "/";
         for (auto it = after.begin(); it != after.end();) {
@@ -624,7 +625,7 @@ private slots:
         QVERIFY(stat(QFile::encodeName(outside + "/secret.txt").constData(), &info) == 0);
         QCOMPARE(int(info.st_nlink), 1);
         // Whatever landed in the target, no link in it leads out.
-        const Files written = RarFixture::Snapshot(target_);
+        const Files written = FileTree::Snapshot(target_);
         for (auto it = written.begin(); it != written.end(); ++it) {
             if (it.value().startsWith("-> ")) {
                 const QString resolved = QFileInfo(target_ + "/" + it.key()).canonicalFilePath();

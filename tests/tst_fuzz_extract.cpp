@@ -1,5 +1,6 @@
 #include "ExtractMessage.h"
 #include "ExtractSettings.h"
+#include "FileTree.h"
 #include "InstallRun.h"
 #include "RarFixture.h"
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-const QString Password = QString::fromUtf8(ExtractSettings::ArchivePassword());
+const QString Password = RarFixture::ArchivePassword();
 const QString Library = QString::fromUtf8(ExtractSettings::UnrarLibraryFileName);
 
 // What a folder holds, file by file, as one digest, but for two places.
@@ -69,7 +70,7 @@ private slots:
         QRandomGenerator random(5);
         for (char& b : noise)
             b = char(random.bounded(256));
-        RarFixture::MakeTree(source, {{"a/picture.bin", noise}, {"a/b/info.nfo", QByteArray("info line\n").repeated(300)},
+        FileTree::Make(source, {{"a/picture.bin", noise}, {"a/b/info.nfo", QByteArray("info line\n").repeated(300)},
                                       {"empty.txt", {}}, {"folder/", {}}});
         QFile::link("a/picture.bin", source + "/link");
         for (const QStringList& switches : {QStringList{"-hp" + Password}, QStringList{"-p" + Password},

@@ -1,11 +1,12 @@
-#include "ExtractSettings.h"
+#include "FileTree.h"
+#include "FormLayout.h"
 #include "ModalBoxWatcher.h"
-#include "ShownWindow.h"
 #include "MusicSettings.h"
 #include "RarFixture.h"
+#include "ShownWindow.h"
+#include "TestMain.h"
 #include "TForm1.h"
 #include "TImage.h"
-#include "TestMain.h"
 #include "Typewriter.h"
 
 #include <QDir>
@@ -14,11 +15,36 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <functional>
+
 namespace {
 
-const QString Password = QString::fromUtf8(ExtractSettings::ArchivePassword());
+// What lies beside the program under the archive's name before the click.
+using ArchiveBeside = std::function<bool(const QString& source, const QString& archive)>;
+
+bool Nothing(const QString&, const QString&)
+{
+    return true;
+}
+
+bool AFolder(const QString&, const QString& archive)
+{
+    return QDir().mkpath(archive);
+}
+
+bool TheArtPack(const QString& source, const QString& archive)
+{
+    return RarFixture::PackEncrypted(source, archive);
+}
+
+bool AnotherPassword(const QString& source, const QString& archive)
+{
+    return RarFixture::Pack(source, archive, {"-hpnot-the-password"});
+}
 
 } // namespace
+
+Q_DECLARE_METATYPE(ArchiveBeside)
 
 // The install button on the intro window: the archive beside the program is
 // unpacked into the folder beside it, and the box that follows tells how.
@@ -32,7 +58,7 @@ private slots:
         program_ = folder_->filePath("Art Pack Ä");
         source_ = folder_->filePath("source");
         QVERIFY(QDir().mkpath(program_));
-        RarFixture::MakeTree(source_, {{"hires/city.bin", QByteArray(50000, 'c')},
+        FileTree::Make(source_, {{"hires/city.bin", QByteArray(50000, 'c')},
                                        {"info/divuvad02.nfo", "the info\n"},
                                        {"empty/", {}}});
         QVERIFY(ShownWindow::In(program_, form_));
@@ -46,33 +72,29 @@ private slots:
 
     void boxes_data()
     {
-        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<ArchiveBeside>("beside");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("extracted");
         QTest::newRow("archive missing")
-            << "none" << "Error" << "Error: Divuvad file is missing (ap_o2.rar)" << false;
+            << ArchiveBeside(Nothing) << "Error" << "Error: Divuvad file is missing (ap_o2.rar)" << false;
         QTest::newRow("a folder named like the archive")
-            << "folder" << "Error" << "Error: Divuvad file is missing (ap_o2.rar)" << false;
-        QTest::newRow("the art pack") << "archive" << "ZA-Dov" << "Extracted ap_o2.rar to divuvad02" << true;
-        QTest::newRow("wrong password")
-            << "wrong" << "Error" << "Error: the password for ap_o2.rar is wrong.\n\nNothing was extracted." << false;
+            << ArchiveBeside(AFolder) << "Error" << "Error: Divuvad file is missing (ap_o2.rar)" << false;
+        QTest::newRow("the art pack")
+            << ArchiveBeside(TheArtPack) << "ZA-Dov" << "Extracted ap_o2.rar to divuvad02" << true;
+        QTest::newRow("wrong password") << ArchiveBeside(AnotherPassword) << "Error"
+                                        << "Error: the password for ap_o2.rar is wrong.\n\nNothing was extracted."
+                                        << false;
     }
     void boxes()
     {
-        QFETCH(QString, fixture);
+        QFETCH(ArchiveBeside, beside);
         QFETCH(QString, caption);
         QFETCH(QString, text);
         QFETCH(bool, extracted);
-        const QString archive = program_ + "/ap_o2.rar";
-        if (fixture == "folder")
-            QVERIFY(QDir().mkpath(archive));
-        else if (fixture == "archive")
-            QVERIFY(RarFixture::Pack(source_, archive, {"-hp" + Password}));
-        else if (fixture == "wrong")
-            QVERIFY(RarFixture::Pack(source_, archive, {"-hpnot-the-password"}));
+        QVERIFY(beside(source_, program_ + "/ap_o2.rar"));
 
-        ClickInstall(QPoint(230, 420));
+        ClickInstall(FormLayout::InstallButton.center());
         QCOMPARE(int(watcher_.Boxes().size()), 1);
         const auto& box = watcher_.Boxes().front();
         QCOMPARE(box.caption, caption);
@@ -82,42 +104,42 @@ private slots:
         QVERIFY(box.applicationModal);
         const QString target = program_ + "/divuvad02";
         if (extracted)
-            QCOMPARE(RarFixture::Snapshot(target), RarFixture::Snapshot(source_));
-        else if (fixture != "wrong")
+            QCOMPARE(FileTree::Snapshot(target), FileTree::Snapshot(source_));
+        else
             QVERIFY(!QFileInfo::exists(target));
         // The wait is over, and the clicked button keeps its hover picture.
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-        QVERIFY(form_->Image4->Visible());
-        QVERIFY(!form_->Image1->Visible());
+        QVERIFY(form_->Image4->PictureShown());
+        QVERIFY(!form_->Image1->PictureShown());
     }
 
     void emptyStripOfTheControlCounts()
     {
         // The bitmap is 79 x 35 in an 81 x 41 control.
-        ClickInstall(QPoint(272, 440));
+        ClickInstall(FormLayout::InstallButton.bottomRight());
         QCOMPARE(int(watcher_.Boxes().size()), 1);
         QCOMPARE(watcher_.Boxes().front().text, QStringLiteral("Error: Divuvad file is missing (ap_o2.rar)"));
     }
 
     void everyClickStartsAfresh()
     {
-        ClickInstall(QPoint(230, 420));
-        QVERIFY(RarFixture::Pack(source_, program_ + "/ap_o2.rar", {"-hp" + Password}));
-        ClickInstall(QPoint(230, 420));
-        RarFixture::MakeTree(program_ + "/divuvad02", {{"info/divuvad02.nfo", "edited\n"}, {"mine.txt", "kept\n"}});
-        ClickInstall(QPoint(230, 420));
+        ClickInstall(FormLayout::InstallButton.center());
+        QVERIFY(RarFixture::PackEncrypted(source_, program_ + "/ap_o2.rar"));
+        ClickInstall(FormLayout::InstallButton.center());
+        FileTree::Make(program_ + "/divuvad02", {{"info/divuvad02.nfo", "edited\n"}, {"mine.txt", "kept\n"}});
+        ClickInstall(FormLayout::InstallButton.center());
         QCOMPARE(int(watcher_.Boxes().size()), 3);
         QCOMPARE(watcher_.Boxes()[0].caption, QStringLiteral("Error"));
         QCOMPARE(watcher_.Boxes()[1].caption, QStringLiteral("ZA-Dov"));
         QCOMPARE(watcher_.Boxes()[2].caption, QStringLiteral("ZA-Dov"));
-        auto expected = RarFixture::Snapshot(source_);
+        auto expected = FileTree::Snapshot(source_);
         expected.insert("mine.txt", "kept\n");
-        QCOMPARE(RarFixture::Snapshot(program_ + "/divuvad02"), expected);
+        QCOMPARE(FileTree::Snapshot(program_ + "/divuvad02"), expected);
     }
 
     void typewriterGoesOnWhileTheBoxIsOpen()
     {
-        QVERIFY(RarFixture::Pack(source_, program_ + "/ap_o2.rar", {"-hp" + Password}));
+        QVERIFY(RarFixture::PackEncrypted(source_, program_ + "/ap_o2.rar"));
         int ticksWhileOpen = -1;
         watcher_.WhileOpen([&](QMessageBox*) {
             const auto* typewriter = form_->TypewriterState();
@@ -125,7 +147,7 @@ private slots:
             QTest::qWait(1200);
             ticksWhileOpen = typewriter->BlinkCount() + 1000 * typewriter->CurrentLine() - before;
         });
-        ClickInstall(QPoint(230, 420));
+        ClickInstall(FormLayout::InstallButton.center());
         QCOMPARE(watcher_.Boxes().front().caption, QStringLiteral("ZA-Dov"));
         QVERIFY2(ticksWhileOpen >= 2, qPrintable(QString::number(ticksWhileOpen)));
     }

@@ -1,10 +1,10 @@
 #include "ModalBoxWatcher.h"
-#include "ShownWindow.h"
 #include "MusicSettings.h"
 #include "PulseServer.h"
+#include "ShownWindow.h"
+#include "TestMain.h"
 #include "TForm1.h"
 #include "TMediaPlayer.h"
-#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "ModalBoxWatcher.h"
 #include "MusicSettings.h"
+#include "TestMain.h"
 #include "TForm1.h"
 #include "TMediaPlayer.h"
-#include "TestMain.h"
 
 #include <QFile>
 #include <QTemporaryDir>

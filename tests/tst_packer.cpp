@@ -1,5 +1,7 @@
 #include "ExtractReport.h"
+#include "FileTree.h"
 #include "InstallRun.h"
+#include "OnScreen.h"
 #include "RarFixture.h"
 #include "XSession.h"
 
@@ -61,9 +63,9 @@ private slots:
     {
         QVERIFY(work_.isValid());
         art_ = work_.filePath("art");
-        RarFixture::MakeTree(art_, ArtFolder());
+        FileTree::Make(art_, ArtFolder());
         QVERIFY(QFile::copy(DIVUVAD_SILENT_MP3, work_.filePath("music.mp3")));
-        RarFixture::MakeTree(work_.path(), {{"password", Password.toUtf8() + "\n"}, {"noise.mp3", "no music\n"},
+        FileTree::Make(work_.path(), {{"password", Password.toUtf8() + "\n"}, {"noise.mp3", "no music\n"},
                                             {"empty/", {}}, {"long password", QByteArray(128, 'p') + "\n"},
                                             {"no password", "\n"}});
     }
@@ -137,7 +139,7 @@ private slots:
         for (QString& entry : top)
             entry += QFileInfo(release_ + "/" + entry).isDir() ? "/" : "";
         QCOMPARE(top, ReleaseTop);
-        const Files libraries = RarFixture::Snapshot(release_ + "/lib");
+        const Files libraries = FileTree::Snapshot(release_ + "/lib");
         for (const char* library : {"libQt6Core.so.6", "libQt6Widgets.so.6", "libQt6Multimedia.so.6", "libQt6XcbQpa.so.6",
                                     "libmpg123.so.0", "libjpeg.so.62", "libicuuc.so.72"})
             QVERIFY2(libraries.contains(library), library);
@@ -148,19 +150,19 @@ private slots:
         }
         QVERIFY(QFileInfo::exists(release_ + "/plugins/platforms/libqxcb.so"));
         QVERIFY(QFileInfo::exists(release_ + "/plugins/imageformats/libqico.so"));
-        QCOMPARE(RarFixture::Snapshot(release_).value("divuvad02.mp3"), RarFixture::Snapshot(work_.path()).value("music.mp3"));
+        QCOMPARE(FileTree::Snapshot(release_).value("divuvad02.mp3"), FileTree::Snapshot(work_.path()).value("music.mp3"));
 
         // The program's own extraction, with the library it ships.
         QVERIFY(InstallRun(release_, release_ + "/ap_o2.rar", work_.filePath("restored"), Password).Succeeded());
-        QCOMPARE(RarFixture::Snapshot(work_.filePath("restored")), RarFixture::Snapshot(art_));
+        QCOMPARE(FileTree::Snapshot(work_.filePath("restored")), FileTree::Snapshot(art_));
 
         // The archive of the release unpacks to the same folder.
         QTemporaryDir unpacked;
         QProcess tar;
         tar.start("tar", {"-xzf", releases_.filePath("divuvad02.tar.gz"), "-C", unpacked.path()});
         QVERIFY(tar.waitForFinished(60000) && tar.exitCode() == 0);
-        const Files fromTar = RarFixture::Snapshot(unpacked.filePath("divuvad02"));
-        const Files released = RarFixture::Snapshot(release_);
+        const Files fromTar = FileTree::Snapshot(unpacked.filePath("divuvad02"));
+        const Files released = FileTree::Snapshot(release_);
         QCOMPARE(fromTar.keys(), released.keys());
         for (auto it = released.begin(); it != released.end(); ++it)
             QVERIFY2(fromTar.value(it.key()) == it.value(), qPrintable(it.key()));
@@ -192,21 +194,19 @@ private slots:
         QVERIFY(Mount("/tmp/.X11-unix", root + "/tmp/.X11-unix", "", MS_BIND));
         QVERIFY(Mount("proc", root + "/proc", "proc", 0));
         QProcess program;
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start("chroot", {root, "/usr/bin/env", "-i", "DISPLAY=" + x.Display(), "HOME=/home/user",
-                                 "XDG_RUNTIME_DIR=/home/user/.runtime", "PATH=/usr/bin:/bin", "/home/user/divuvad02/divuvad"});
-        QVERIFY(program.waitForStarted());
-        const QString window = x.WindowOf(program.processId());
+        const QString window =
+            x.StartProgram(program, "chroot",
+                           {root, "/usr/bin/env", "-i", "DISPLAY=" + x.Display(), "HOME=/home/user",
+                            "XDG_RUNTIME_DIR=/home/user/.runtime", "PATH=/usr/bin:/bin", "/home/user/divuvad02/divuvad"});
         QVERIFY2(!window.isEmpty(), "no window came up");
-        QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(window), QRect(199, 147, 449, 473), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(window), FormLayout::Form, 10000);
         QTest::qWait(500);
-        x.Click(QPoint(199 + 230, 147 + 420));
+        x.Click(OnScreen(FormLayout::InstallButton.center()));
         const QString box = x.WindowNamed("^ZA-Dov$", true);
         QVERIFY2(!box.isEmpty(), "no success box");
-        QCOMPARE(RarFixture::Snapshot(home + "/divuvad02/divuvad02"), RarFixture::Snapshot(art_));
-        x.CloseBox(box);
-        QTRY_VERIFY_WITH_TIMEOUT(x.WindowNamed("^ZA-Dov$", false).isEmpty(), 5000);
-        x.Click(QPoint(199 + 405, 147 + 416));
+        QCOMPARE(FileTree::Snapshot(home + "/divuvad02/divuvad02"), FileTree::Snapshot(art_));
+        QVERIFY(x.CloseBox(box));
+        x.Click(OnScreen(FormLayout::ExitButton.center()));
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitCode(), 0);
     }
@@ -274,7 +274,7 @@ private:
         // libsndfile; a desktop may have it, but the release must not lean on it.
         for (const QString& file : Find(root, "libmpg123.so*").split('\n', Qt::SkipEmptyParts))
             QFile::remove(file);
-        RarFixture::MakeTree(root, {{".made", {}}});
+        FileTree::Make(root, {{".made", {}}});
         return root;
     }
 

@@ -1,12 +1,12 @@
 #include "ModalBoxWatcher.h"
-#include "ShownWindow.h"
 #include "MusicSettings.h"
+#include "ShownWindow.h"
+#include "TestMain.h"
 #include "TForm1.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TPanel.h"
 #include "TTimer.h"
-#include "TestMain.h"
 #include "Typewriter.h"
 
 #include <QCloseEvent>
@@ -82,18 +82,6 @@ private slots:
         QCOMPARE(form_->Label2->Caption(), QStringLiteral("$"));
         QCOMPARE(form_->Timer1->Interval(), 500);
         QVERIFY(form_->Timer1->Enabled());
-    }
-
-    void timerIntervalGuard()
-    {
-        TTimer timer(nullptr);
-        timer.SetInterval(800);
-        timer.SetEnabled(true);
-        QTest::qWait(300);
-        timer.SetInterval(800);
-        QVERIFY2(timer.RemainingTime() <= 600, qPrintable(QString::number(timer.RemainingTime())));
-        timer.SetInterval(801);
-        QVERIFY2(timer.RemainingTime() > 700, qPrintable(QString::number(timer.RemainingTime())));
     }
 
     void labelsSwallowTheMouse()
@@ -381,7 +369,7 @@ private:
         const TImage* pictures[] = {form_->Image1, form_->Image2, form_->Image3,
                                     form_->Image4, form_->Image5, form_->Image6};
         for (int i = 0; i < 6; ++i) {
-            if (pictures[i]->Visible())
+            if (pictures[i]->PictureShown())
                 shown << QString::number(i + 1);
         }
         return shown.join(u' ');

@@ -1,13 +1,12 @@
 #include "RarFixture.h"
 
-#include <QDir>
-#include <QDirIterator>
+#include "ExtractSettings.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,21 +38,6 @@ quint64 ReadVint(const QByteArray& data, qsizetype& at)
 
 namespace RarFixture {
 
-void MakeTree(const QString& root, const QMap<QString, QByteArray>& files)
-{
-    for (auto it = files.begin(); it != files.end(); ++it) {
-        const QString path = root + u'/' + it.key();
-        if (it.key().endsWith(u'/')) {
-            QDir().mkpath(path);
-            continue;
-        }
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(it.value()) != it.value().size())
-            qFatal("cannot write %s", qPrintable(path));
-    }
-}
-
 int Rar(const QString& folder, const QStringList& arguments)
 {
     QProcess rar;
@@ -71,29 +55,14 @@ bool Pack(const QString& source, const QString& archive, const QStringList& swit
     return Rar(source, QStringList{"a", "-r", "-idq", "-ma5"} + switches + QStringList{archive, "."}) == 0;
 }
 
-QMap<QString, QByteArray> Snapshot(const QString& root)
+QString ArchivePassword()
 {
-    QMap<QString, QByteArray> tree;
-    const QDir base(root);
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        const QString relative = base.relativeFilePath(path);
-        if (info.isSymLink()) {
-            char target[4096] = {};
-            const ssize_t size = readlink(QFile::encodeName(path).constData(), target, sizeof target - 1);
-            tree.insert(relative, "-> " + QByteArray(target, size > 0 ? size : 0));
-        }
-        else if (info.isDir())
-            tree.insert(relative + u'/', {});
-        else {
-            QFile file(path);
-            tree.insert(relative, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
-        }
-    }
-    return tree;
+    return QString::fromUtf8(ExtractSettings::ArchivePassword());
+}
+
+bool PackEncrypted(const QString& source, const QString& archive, const QStringList& switches)
+{
+    return Pack(source, archive, QStringList{"-hp" + ArchivePassword()} + switches);
 }
 
 bool FlipBit(const QString& file, qint64 offset)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -10,19 +9,18 @@
 // volumes, and names an attacker would choose.
 namespace RarFixture {
 
-// Writes `files` (relative path -> content) below `root`; a path ending in
-// "/" makes an empty folder.
-void MakeTree(const QString& root, const QMap<QString, QByteArray>& files);
-
 // Runs rar in `folder`; returns its exit code.
 int Rar(const QString& folder, const QStringList& arguments);
 
 // Packs everything below `source` into `archive` with the extra switches.
 bool Pack(const QString& source, const QString& archive, const QStringList& switches);
 
-// Every file and folder below `root`, by relative path; folders end in "/",
-// symbolic links are listed with "->" and their target as written.
-QMap<QString, QByteArray> Snapshot(const QString& root);
+// The password the program extracts with.
+QString ArchivePassword();
+
+// Packs as a release does: names and data encrypted with the program's
+// password (rar's -hp), and the extra switches.
+bool PackEncrypted(const QString& source, const QString& archive, const QStringList& switches = {});
 
 // Flips one bit at `offset`, or cuts the file to `size` bytes.
 bool FlipBit(const QString& file, qint64 offset);

@@ -1,6 +1,8 @@
 #include "XSession.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QThread>
 
 XSession::~XSession()
 {
@@ -96,8 +98,34 @@ void XSession::Click(QPoint at) const
     Xdotool({"click", "1"});
 }
 
-void XSession::CloseBox(const QString& box) const
+QString XSession::StartProgram(QProcess& process, const QString& program, const QStringList& arguments,
+                               const QString& workingDirectory) const
+{
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.setProcessEnvironment(Environment());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return {};
+    return WindowOf(process.processId());
+}
+
+bool XSession::CloseBox(const QString& box) const
 {
     Xdotool({"windowfocus", "--sync", box});
     Xdotool({"key", "Return"});
+    QDeadlineTimer deadline(5000);
+    while (IsShown(box)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+bool XSession::IsShown(const QString& window) const
+{
+    // xwininfo fails on a window that is gone, which is not shown either.
+    return Run("xwininfo", {"-id", window}).contains("Map State: IsViewable");
 }

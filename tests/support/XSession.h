@@ -22,6 +22,12 @@ public:
     // The environment for a program on this display.
     QProcessEnvironment Environment() const;
 
+    // Starts `program` on this display, from `workingDirectory` when one is
+    // given, its error output passed through, and waits for its first
+    // visible window; returns that window, or empty when none came up.
+    QString StartProgram(QProcess& process, const QString& program, const QStringList& arguments = {},
+                         const QString& workingDirectory = {}) const;
+
     QString Xdotool(const QStringList& arguments) const;
     // The first visible window of a process, waiting for it to appear.
     QString WindowOf(qint64 pid) const;
@@ -33,8 +39,11 @@ public:
     QString Titles(const QString& window) const;
     QImage Screenshot() const;
     void Click(QPoint at) const;
-    // Closes a message box the way a user does: focus it, press Return.
-    void CloseBox(const QString& box) const;
+    // Closes a message box the way a user does: focus it, press Return;
+    // true once it is no longer shown.
+    bool CloseBox(const QString& box) const;
+    // Whether the window is mapped and viewable.
+    bool IsShown(const QString& window) const;
 
 private:
     QString Run(const QString& program, const QStringList& arguments) const;

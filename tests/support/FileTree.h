@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+// Folder trees for the tests, written from a map and read back into one, so
+// that a test states a whole tree in one literal and compares two trees in
+// one QCOMPARE.
+namespace FileTree {
+
+// Writes `files` (relative path -> content) below `root`; a path ending in
+// "/" makes an empty folder.
+void Make(const QString& root, const QMap<QString, QByteArray>& files);
+
+// Every file and folder below `root`, by relative path; folders end in "/",
+// symbolic links are listed with "->" and their target as written.
+QMap<QString, QByteArray> Snapshot(const QString& root);
+
+} // namespace FileTree
