@@ -8,7 +8,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -59,6 +58,20 @@ QString PlainPath(const QString& directory, const QString& name)
             return {};
     }
     return directory + u'/' + name;
+}
+
+// Writes the password into the library's buffer of `size` characters, cut
+// to fit and terminated; the library asks in wide or narrow characters.
+template <typename Char>
+int AnswerPassword(const std::basic_string<Char>& password, Unrar::LParam buffer, Unrar::LParam size)
+{
+    if (size <= 0)
+        return 0;
+    auto* answer = reinterpret_cast<Char*>(buffer);
+    const size_t length = std::min(password.size(), size_t(size) - 1);
+    std::copy_n(password.data(), length, answer);
+    answer[length] = Char();
+    return 0;
 }
 
 } // namespace
@@ -182,27 +195,10 @@ int TDFUnRar::OnCallback(Unrar::UInt message, Unrar::LParam p1, Unrar::LParam p2
                 : QString::fromLocal8Bit(reinterpret_cast<const char*>(p1));
         }
         return -1;
-    case UCM_NEEDPASSWORDW: {
-        auto* buffer = reinterpret_cast<wchar_t*>(p1);
-        const std::wstring password = QString::fromStdString(Password).toStdWString();
-        const size_t size = p2 > 0 ? size_t(p2) : 0;
-        if (size == 0)
-            return 0;
-        const size_t length = std::min(password.size(), size - 1);
-        std::copy_n(password.data(), length, buffer);
-        buffer[length] = L'\0';
-        return 0;
-    }
-    case UCM_NEEDPASSWORD: {
-        auto* buffer = reinterpret_cast<char*>(p1);
-        const size_t size = p2 > 0 ? size_t(p2) : 0;
-        if (size == 0)
-            return 0;
-        const size_t length = std::min(Password.size(), size - 1);
-        std::memcpy(buffer, Password.data(), length);
-        buffer[length] = '\0';
-        return 0;
-    }
+    case UCM_NEEDPASSWORDW:
+        return AnswerPassword(QString::fromStdString(Password).toStdWString(), p1, p2);
+    case UCM_NEEDPASSWORD:
+        return AnswerPassword(Password, p1, p2);
     default:
         return 0;
     }

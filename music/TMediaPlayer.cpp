@@ -7,6 +7,7 @@
 #include <QMediaDevices>
 
 #include <stdexcept>
+#include <utility>
 
 TMediaPlayer::TMediaPlayer(QObject* owner)
     : QObject(owner)
@@ -60,13 +61,8 @@ void TMediaPlayer::Play()
         error_ = Result::NoDevice;
         return;
     }
-    bool superseded = false;
-    {
-        const std::lock_guard guard(playback_->lock);
-        superseded = playback_->playing;
-        playback_->playing = true;
-    }
-    if (superseded)
+    // A play that was going on ends here, and its waiter hears of it.
+    if (ExchangePlaying(true))
         QueueNotice(TMPNotifyValues::nvSuperseded);
     QMetaObject::invokeMethod(output_, &AudioOutput::FeedNow, Qt::QueuedConnection);
     error_ = Result::Ok;
@@ -78,15 +74,15 @@ void TMediaPlayer::Stop()
         error_ = Result::NotOpen;
         return;
     }
-    bool aborted = false;
-    {
-        const std::lock_guard guard(playback_->lock);
-        aborted = playback_->playing;
-        playback_->playing = false;
-    }
-    if (aborted)
+    if (ExchangePlaying(false))
         QueueNotice(TMPNotifyValues::nvAborted);
     error_ = Result::Ok;
+}
+
+bool TMediaPlayer::ExchangePlaying(bool playing)
+{
+    const std::lock_guard guard(playback_->lock);
+    return std::exchange(playback_->playing, playing);
 }
 
 std::int64_t TMediaPlayer::Position() const

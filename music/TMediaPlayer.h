@@ -50,6 +50,8 @@ signals:
 private:
     // Posts the notice of a play's end to the GUI thread; safe from any thread.
     void QueueNotice(TMPNotifyValues kind);
+    // Sets whether the device plays; returns whether it played before.
+    bool ExchangePlaying(bool playing);
     void ReleaseOutput();
 
     std::shared_ptr<Playback> playback_;
