@@ -8,6 +8,7 @@
 #include "FormTypewriterDisplay.h"
 #include "InstallCommand.h"
 #include "JpegPicture.h"
+#include "LoopAtEnd.h"
 #include "MusicSettings.h"
 #include "ProgramFolder.h"
 #include "ScrollTextLines.h"
@@ -187,14 +188,7 @@ void TForm1::FormCreate(QObject*)
 
 void TForm1::MediaPlayer1Notify(QObject*)
 {
-    // A play that reached the end of the file starts over; one that ended
-    // early was stopped or failed, and the music stays silent.
-    const auto position = MediaPlayer1->Position();
-    const auto length = MediaPlayer1->Length();
-    if (position == length) {
-        MediaPlayer1->Stop();
-        MediaPlayer1->Play();
-    }
+    PlayAgainAtEnd(*MediaPlayer1);
 }
 
 void TForm1::Timer1Timer(QObject*)

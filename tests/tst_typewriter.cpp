@@ -189,6 +189,7 @@ private slots:
                 const int length = std::max<int>(1, int(run.lines.at(line).size()));
                 const qint64 expected = (line == 0 ? 3000 : 2500) + 80 * (length - 1);
                 QCOMPARE(run.now - finishedBefore, expected);
+                QCOMPARE(Typewriter::LineTime(line, run.lines.at(line).size()), expected);
                 finishedBefore = run.now;
                 ++line;
             }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 
 // Types a text out line by line into seven rows, one timer tick at a time:
@@ -16,6 +17,20 @@ public:
     static constexpr int BlinkInterval = 500;
     static constexpr int TypeInterval = 80;
     static constexpr int Rows = 7;
+
+    // How long line `index` (counted from 0) of `length` characters takes,
+    // in milliseconds, from the tick that finished the line before it (for
+    // the first line, from the timer's start) until the tick that types its
+    // last character. The cursor blinks four ticks and the fifth types the
+    // first character, then each further character takes a tick; an empty
+    // line takes its tick like one character. The first line blinks a tick
+    // longer: for the others, the tick that finished the line before was
+    // already the first of their blink.
+    static constexpr std::int64_t LineTime(int index, std::int64_t length)
+    {
+        const int blinkTicks = index == 0 ? 6 : 5;
+        return std::int64_t(blinkTicks) * BlinkInterval + (std::max<std::int64_t>(length, 1) - 1) * TypeInterval;
+    }
 
     // Starts with CharPos, BlinkCount and CurrentLine at 0, set in that
     // order. `lines` is read on every tick and must outlive the typewriter.

@@ -12,7 +12,9 @@
 #include <QWidget>
 
 #include "ColourKey.h"
+#include "FormLayout.h"
 #include "TLabel.h"
+#include "Typewriter.h"
 
 #include <vector>
 
@@ -28,14 +30,11 @@ public:
         image_ = QImage::fromData(file.readAll(), "JPEG").convertToFormat(QImage::Format_RGB32);
         if (!overlays)
             return;
-        const struct {
-            const char* name;
-            QPoint at;
-        } buttons[] = {{"exit_hover", {384, 400}}, {"about_hover", {296, 400}}, {"exit", {384, 400}},
-                       {"about", {296, 400}}, {"install", {192, 400}}, {"install_hover", {192, 400}}};
-        for (const auto& button : buttons)
-            buttons_.push_back({ColourKeyed(QImage(QStringLiteral(":/assets/%1.bmp").arg(button.name))), button.at});
-        for (int row = 0; row < 7; ++row)
+        for (const FormLayout::ButtonPicture& button : FormLayout::ButtonPictures) {
+            const QImage bitmap(QStringLiteral(":/assets/%1.bmp").arg(QLatin1String(button.bitmap)));
+            buttons_.push_back({ColourKeyed(bitmap).copy(QRect(QPoint(0, 0), button.place.size())), button.place.topLeft()});
+        }
+        for (int row = 0; row < FormLayout::RowCount; ++row)
             rows_ << QStringLiteral("...AND FiNALY THE VaNTOKRiL ART DiViSiON %1").arg(row);
     }
 
@@ -50,7 +49,7 @@ protected:
             return;
         painter.setFont(TLabel::LabelFont());
         for (int row = 0; row < rows_.size(); ++row)
-            painter.drawText(176, 260 + 20 * row, rows_.at(row));
+            painter.drawText(QRect(FormLayout::RowAt(row + 1), QSize(width(), FormLayout::RowPitch)), 0, rows_.at(row));
     }
 
 private:
@@ -65,13 +64,13 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    window.setGeometry(199, 147, 449, 473);
+    window.setGeometry(FormLayout::Form);
     auto* picture = new Picture(&window, argc > 1 && QByteArray(argv[1]) == "overlays");
-    picture->setGeometry(0, 0, 450, 475);
+    picture->setGeometry(FormLayout::Background);
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, picture, [picture] { picture->repaint(); });
-    timer.start(80);
+    timer.start(Typewriter::TypeInterval);
     window.show();
     return app.exec();
 }

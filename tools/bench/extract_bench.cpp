@@ -4,6 +4,7 @@
 // data, half text, in 8 files unless told otherwise) with rar and any extra
 // switches, then extracts it `runs` times (default 5) each way into a fresh
 // folder and prints the medians and their ratio.
+#include "Quantile.h"
 #include "TDFUnRar.h"
 
 #include <QCoreApplication>
@@ -30,12 +31,6 @@ bool Run(const QString& program, const QStringList& arguments, const QString& fo
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(program, arguments);
     return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace
@@ -120,6 +115,6 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
     }
     std::printf("archive %.1f MB; median: class %.3f s, unrar x %.3f s, ratio %.3f\n",
-                QFileInfo(archive).size() / 1048576.0, Median(ours), Median(command), Median(ours) / Median(command));
+                QFileInfo(archive).size() / 1048576.0, Quantile(ours, 0.5), Quantile(command, 0.5), Quantile(ours, 0.5) / Quantile(command, 0.5));
     return 0;
 }

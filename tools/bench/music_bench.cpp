@@ -3,7 +3,9 @@
 // Decodes the whole file five times (median time), then loops it on the
 // sound server of the environment for the given seconds (default 30) the
 // way the window does, and reports the CPU time of the audio thread.
+#include "LoopAtEnd.h"
 #include "Mp3Decoder.h"
+#include "Quantile.h"
 #include "TMediaPlayer.h"
 
 #include <QCoreApplication>
@@ -12,7 +14,6 @@
 #include <QFile>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
@@ -69,19 +70,14 @@ int main(int argc, char* argv[])
         frames = decoder.Length();
         rate = decoder.SampleRate();
     }
-    std::sort(decodes.begin(), decodes.end());
-    std::printf("decoding %.2f s of music: median %.1f ms (%.0fx real time)\n", double(frames) / rate, decodes[2],
-                double(frames) / rate * 1000.0 / decodes[2]);
+    const double median = Quantile(decodes, 0.5);
+    std::printf("decoding %.2f s of music: median %.1f ms (%.0fx real time)\n", double(frames) / rate, median,
+                double(frames) / rate * 1000.0 / median);
 
     TMediaPlayer player(nullptr);
     player.FileName = file;
     player.Open();
-    QObject::connect(&player, &TMediaPlayer::Notify, &player, [&player] {
-        if (player.Position() == player.Length()) {
-            player.Stop();
-            player.Play();
-        }
-    });
+    QObject::connect(&player, &TMediaPlayer::Notify, &player, [&player] { PlayAgainAtEnd(player); });
     player.Play();
     if (player.Error() != TMediaPlayer::Result::Ok) {
         std::fprintf(stderr, "no sound device: start a sound server first\n");

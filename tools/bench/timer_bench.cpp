@@ -2,9 +2,10 @@
 //   divuvad-bench-timer [lines] [music.mp3]
 // Runs the window, with the music beside it when one is given, until the
 // given number of lines (default 10) is typed and
-// prints the median typing interval against the nominal 80 ms and how far
+// prints the median typing interval against the nominal one and how far
 // each finished line lies from its nominal time.
 #include "MusicSettings.h"
+#include "Quantile.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TTimer.h"
@@ -48,25 +49,23 @@ int main(int argc, char* argv[])
     });
     app.exec();
 
-    // Intervals between ticks while a line is typed (80 ms nominal).
+    // Intervals between ticks while a line is typed.
     std::vector<qint64> typing;
     for (size_t i = 1; i < ticks.size(); ++i) {
         if (intervalsBefore[i] == Typewriter::TypeInterval)
             typing.push_back(ticks[i] - ticks[i - 1]);
     }
-    std::sort(typing.begin(), typing.end());
-    const auto at = [&typing](double q) { return typing[size_t(q * double(typing.size() - 1))]; };
+    const auto at = [&typing](double q) { return Quantile(typing, q) / 1000.0; };
     std::printf("ticks: %zu, typing intervals: %zu\n", ticks.size(), typing.size());
-    std::printf("typing interval (ms): median %.2f, 5%% %.2f, 95%% %.2f, max %.2f (nominal 80)\n",
-                at(0.5) / 1000.0, at(0.05) / 1000.0, at(0.95) / 1000.0, typing.back() / 1000.0);
+    std::printf("typing interval (ms): median %.2f, 5%% %.2f, 95%% %.2f, max %.2f (nominal %d)\n", at(0.5),
+                at(0.05), at(0.95), at(1.0), Typewriter::TypeInterval);
 
-    // The nominal timeline counts from the timer's start, which is the first
-    // tick minus its 500 ms.
-    const qint64 start = ticks.front() - 500000;
+    // The nominal timeline counts from the timer's start, one blink interval
+    // before the first tick.
+    const qint64 start = ticks.front() - qint64(Typewriter::BlinkInterval) * 1000;
     qint64 nominal = 0;
     for (int line = 0; line < lines; ++line) {
-        const int length = std::max<int>(1, int(form.ScrollText->at(line).size()));
-        nominal += (line == 0 ? 3000 : 2500) + 80 * (length - 1);
+        nominal += Typewriter::LineTime(line, form.ScrollText->at(line).size());
         std::printf("line %2d finished at %8.1f ms, nominal %6lld ms, drift %+6.1f ms\n", line + 1,
                     (finished[line] - start) / 1000.0, static_cast<long long>(nominal),
                     (finished[line] - start) / 1000.0 - double(nominal));
