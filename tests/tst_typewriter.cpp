@@ -81,15 +81,42 @@ QStringList Text()
 class TypewriterTest : public QObject {
     Q_OBJECT
 
-private slots:
-    void firstLine_data()
+    // A table of ticks from where a run stands: after how many ticks, the
+    // time since then, the counters before that last tick, what the row
+    // shows and the timer's interval after it.
+    static void AddTickColumns()
     {
-        QTest::addColumn<int>("tick");
+        QTest::addColumn<int>("after");
         QTest::addColumn<int>("time");
         QTest::addColumn<int>("blinkBefore");
         QTest::addColumn<int>("charPosBefore");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("interval");
+    }
+    // Ticks `run` as the table's row says and checks `row` against it.
+    static void TickAndVerify(Run& run, int row)
+    {
+        QFETCH(int, after);
+        QFETCH(int, time);
+        QFETCH(int, blinkBefore);
+        QFETCH(int, charPosBefore);
+        QFETCH(QString, shown);
+        QFETCH(int, interval);
+        const qint64 start = run.now;
+        for (int i = 1; i < after; ++i)
+            run.Tick();
+        QCOMPARE(run.typewriter.BlinkCount(), blinkBefore);
+        QCOMPARE(run.typewriter.CharPos(), charPosBefore);
+        run.Tick();
+        QCOMPARE(run.now - start, qint64(time));
+        QCOMPARE(run.display.Shown(row), shown);
+        QCOMPARE(run.display.interval, interval);
+    }
+
+private slots:
+    void firstLine_data()
+    {
+        AddTickColumns();
         const QString line = "...AND FiNALY THE VaNTOKRiL";
         QTest::newRow("1: show") << 1 << 500 << 0 << 0 << "$" << 500;
         QTest::newRow("2: hide") << 2 << 1000 << 1 << 1 << "" << 500;
@@ -104,23 +131,13 @@ private slots:
     }
     void firstLine()
     {
-        QFETCH(int, tick);
-        QFETCH(int, time);
-        QFETCH(int, blinkBefore);
-        QFETCH(int, charPosBefore);
-        QFETCH(QString, shown);
-        QFETCH(int, interval);
         Run run(Text());
-        while (run.ticks < tick - 1)
-            run.Tick();
-        QCOMPARE(run.typewriter.BlinkCount(), blinkBefore);
-        QCOMPARE(run.typewriter.CharPos(), charPosBefore);
-        run.Tick();
-        QCOMPARE(run.now, qint64(time));
-        QCOMPARE(run.display.Shown(1), shown);
-        QCOMPARE(run.display.interval, interval);
-        QCOMPARE(run.display.Shown(2), tick == 32 ? QStringLiteral("$") : QString());
-        if (tick == 32) {
+        TickAndVerify(run, 1);
+        if (QTest::currentTestFailed())
+            return;
+        const bool finished = run.ticks == 32;
+        QCOMPARE(run.display.Shown(2), finished ? QStringLiteral("$") : QString());
+        if (finished) {
             QCOMPARE(run.typewriter.CurrentLine(), 1);
             QCOMPARE(run.typewriter.BlinkCount(), 1);
             QCOMPARE(run.typewriter.CharPos(), 2);
@@ -129,12 +146,7 @@ private slots:
 
     void seventhLine_data()
     {
-        QTest::addColumn<int>("after");
-        QTest::addColumn<int>("time");
-        QTest::addColumn<int>("blinkBefore");
-        QTest::addColumn<int>("charPosBefore");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<int>("interval");
+        AddTickColumns();
         const QString line = "LAST YEAR, BUT MY ASS WAS JUST";
         QTest::newRow("T+1: show") << 1 << 500 << 1 << 2 << "$" << 500;
         QTest::newRow("T+2: hide") << 2 << 1000 << 2 << 1 << "" << 500;
@@ -147,32 +159,19 @@ private slots:
     }
     void seventhLine()
     {
-        QFETCH(int, after);
-        QFETCH(int, time);
-        QFETCH(int, blinkBefore);
-        QFETCH(int, charPosBefore);
-        QFETCH(QString, shown);
-        QFETCH(int, interval);
         Run run(Text());
         run.TickUntilLine(6);
         QCOMPARE(run.display.Shown(7), QStringLiteral("$"));
-        const qint64 t = run.now;
-        for (int i = 1; i < after; ++i)
-            run.Tick();
-        QCOMPARE(run.typewriter.BlinkCount(), blinkBefore);
-        QCOMPARE(run.typewriter.CharPos(), charPosBefore);
-        run.Tick();
-        QCOMPARE(run.now - t, qint64(time));
-        QCOMPARE(run.display.Shown(7), shown);
-        QCOMPARE(run.display.interval, interval);
-        if (after == 34) {
-            for (int row = 1; row <= 6; ++row)
-                QCOMPARE(run.display.Shown(row), run.lines.at(row)); // lines 2 to 7
-            QCOMPARE(run.typewriter.CurrentLine(), 7);
-        } else {
-            for (int row = 1; row <= 6; ++row)
-                QCOMPARE(run.display.Shown(row), run.lines.at(row - 1));
-        }
+        TickAndVerify(run, 7);
+        if (QTest::currentTestFailed())
+            return;
+        // The last tick of the line scrolls the rows up: they show lines 2
+        // to 7, and the cursor waits in row 7.
+        const bool scrolled = run.typewriter.CurrentLine() == 7;
+        QFETCH(int, after);
+        QCOMPARE(scrolled, after == 34);
+        for (int row = 1; row <= 6; ++row)
+            QCOMPARE(run.display.Shown(row), run.lines.at(scrolled ? row : row - 1));
     }
 
     void wholeText()

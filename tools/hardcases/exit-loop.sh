@@ -14,9 +14,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$here/tools/lib/session.sh"
 trap 'kill $(jobs -p) 2>/dev/null || true; end_session; rm -rf "$work"' EXIT
 
-cp -r "$release" "$work/release"
-program="$work/release/$(cd "$release" && ls | grep -v '\.' | head -n 1)"
-
+program=$(copy_release "$release" "$work")
 start_session "$work"
 
 failed=0
@@ -26,11 +24,10 @@ for ((i = 1; i <= cycles; i++)); do
   pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1 || true)
   if [ -n "$window" ]; then
-    xdotool mousemove --sync 430 567 click 1
-    box=$(timeout 20 xdotool search --sync --onlyvisible --name '^ZA-Dov$' | head -n 1 || true)
-    [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return
+    click_install
+    close_box '^ZA-Dov$' || true
     sleep 0.2
-    xdotool mousemove --sync 604 563 click 1
+    click_exit
   fi
   code=0
   timeout 20 tail --pid="$pid" -f /dev/null || kill -9 "$pid" 2>/dev/null || true

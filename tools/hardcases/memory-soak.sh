@@ -15,10 +15,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$here/tools/lib/session.sh"
 trap 'kill $(jobs -p) 2>/dev/null || true; end_session; rm -rf "$work"' EXIT
 
-cp -r "$release" "$work/release"
+program=$(copy_release "$release" "$work")
 start_session "$work"
 
-"$work/release/divuvad" 2>/dev/null &
+"$program" 2>/dev/null &
 pid=$!
 timeout 20 xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
@@ -29,11 +29,8 @@ first=0
 second=0
 last=0
 for ((i = 1; i <= clicks; i++)); do
-  # Off the button and back: a move to where the pointer is waits forever.
-  xdotool mousemove --sync 300 300 mousemove --sync 430 567 click 1
-  box=$(timeout 30 xdotool search --sync --onlyvisible --name '^ZA-Dov$' | head -n 1 || true)
-  [ -n "$box" ] || { echo "memory soak: click $i showed no success box" >&2; exit 1; }
-  xdotool windowfocus --sync "$box" key Return
+  click_install
+  close_box '^ZA-Dov$' || { echo "memory soak: click $i showed no success box" >&2; exit 1; }
   sleep "$pause"
   last=$(rss)
   [ "$i" -eq 1 ] && first=$last
@@ -41,7 +38,7 @@ for ((i = 1; i <= clicks; i++)); do
 done
 elapsed=$(( $(date +%s) - start ))
 kill -0 "$pid"
-xdotool mousemove --sync 604 563 click 1
+click_exit
 wait "$pid"
 growth=$((last - second))
 echo "memory soak: ${elapsed} s, $clicks install clicks; resident ${first} kB after the first click, ${second} kB after the second, ${last} kB after the last: ${growth} kB growth ($(( growth / (clicks > 2 ? clicks - 2 : 1) )) kB a click)"

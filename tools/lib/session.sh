@@ -25,3 +25,26 @@ end_session() {
   [ -n "${session_x_pid:-}" ] && kill "$session_x_pid" 2>/dev/null || true
   pulseaudio --kill 2>/dev/null || true
 }
+
+# A copy of a release to run in the session, so that what the program
+# extracts lands in the work folder and never in the release itself.
+#   copy_release RELEASE_DIR WORK_DIR   prints the copy's program
+copy_release() {
+  cp -r "$1" "$2/release"
+  echo "$2/release/$(cd "$1" && ls | grep -v '\.' | head -n 1)"
+}
+
+# The intro window stands at 199,147 (app/FormLayout.h); these are its
+# buttons' centres on the screen. A move to where the pointer already is
+# would wait forever, so install is reached from off the button.
+click_install() { xdotool mousemove --sync 300 300 mousemove --sync 431 567 click 1; }
+click_exit() { xdotool mousemove --sync 607 563 click 1; }
+
+# Waits up to 30 s for a box whose name matches PATTERN and closes it with
+# Return, the way a user does; fails when none came up.
+close_box() {
+  local box
+  box=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true)
+  [ -n "$box" ] || return 1
+  xdotool windowfocus --sync "$box" key Return
+}
