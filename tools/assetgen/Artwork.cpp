@@ -139,9 +139,7 @@ void Artwork::PaintBackdrop(QImage& image)
 {
     QPainter p(&image);
     QLinearGradient base(0, 0, 120, PictureHeight);
-    base.setColorAt(0.0, QColor(16, 34, 92));
-    base.setColorAt(0.45, QColor(10, 24, 70));
-    base.setColorAt(1.0, QColor(5, 12, 40));
+    base.setStops({{0.0, QColor(16, 34, 92)}, {0.45, QColor(10, 24, 70)}, {1.0, QColor(5, 12, 40)}});
     p.fillRect(image.rect(), base);
 
     // Brushed streaks, rising to the right, in lighter and darker blues.
@@ -180,9 +178,7 @@ void Artwork::PaintTextField(QImage& image)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     QLinearGradient paint(0, 236, 0, 392);
-    paint.setColorAt(0.0, QColor(200, 222, 248));
-    paint.setColorAt(0.6, QColor(172, 202, 240));
-    paint.setColorAt(1.0, QColor(150, 186, 232));
+    paint.setStops({{0.0, QColor(200, 222, 248)}, {0.6, QColor(172, 202, 240)}, {1.0, QColor(150, 186, 232)}});
     p.setBrush(paint);
     p.drawRoundedRect(QRectF(182, 246, 280, 136), 30, 30);
     for (int i = 0; i < 70; ++i) {
@@ -247,9 +243,7 @@ void Artwork::PaintBubbles(QImage& image)
 
     for (const Bubble& b : bubbles) {
         QRadialGradient fill(b.centre + QPointF(-b.radius * 0.35, -b.radius * 0.4), b.radius * 1.3);
-        fill.setColorAt(0.0, QColor(226, 244, 255));
-        fill.setColorAt(0.55, QColor(140, 200, 250));
-        fill.setColorAt(1.0, QColor(70, 140, 220));
+        fill.setStops({{0.0, QColor(226, 244, 255)}, {0.55, QColor(140, 200, 250)}, {1.0, QColor(70, 140, 220)}});
         p.setBrush(fill);
         p.setPen(QPen(QColor(18, 48, 120), 1.4));
         p.drawEllipse(b.centre, b.radius, b.radius);
@@ -314,11 +308,13 @@ void Artwork::PaintSprayCan(QImage& image)
 
     const QRectF body(24, 292, 84, 186);
     QLinearGradient metal(body.left(), 0, body.right(), 0);
-    metal.setColorAt(0.0, QColor(120, 10, 20));
-    metal.setColorAt(0.22, QColor(230, 60, 50));
-    metal.setColorAt(0.34, QColor(255, 190, 170));
-    metal.setColorAt(0.46, QColor(225, 50, 45));
-    metal.setColorAt(1.0, QColor(90, 6, 16));
+    metal.setStops({
+        {0.0, QColor(120, 10, 20)},
+        {0.22, QColor(230, 60, 50)},
+        {0.34, QColor(255, 190, 170)},
+        {0.46, QColor(225, 50, 45)},
+        {1.0, QColor(90, 6, 16)}
+    });
     QPainterPath can;
     can.addRoundedRect(body, 16, 16);
     // Shoulders and the neck that carries the cap.
@@ -332,16 +328,12 @@ void Artwork::PaintSprayCan(QImage& image)
     p.drawPath(can);
 
     QLinearGradient neckMetal(44, 0, 88, 0);
-    neckMetal.setColorAt(0.0, QColor(110, 110, 120));
-    neckMetal.setColorAt(0.35, QColor(240, 240, 245));
-    neckMetal.setColorAt(1.0, QColor(80, 80, 90));
+    neckMetal.setStops({{0.0, QColor(110, 110, 120)}, {0.35, QColor(240, 240, 245)}, {1.0, QColor(80, 80, 90)}});
     p.setBrush(neckMetal);
     p.drawRoundedRect(QRectF(46, 266, 40, 20), 5, 5);
     // The cap with its nozzle.
     QLinearGradient capColour(42, 0, 90, 0);
-    capColour.setColorAt(0.0, QColor(20, 20, 26));
-    capColour.setColorAt(0.4, QColor(110, 110, 125));
-    capColour.setColorAt(1.0, QColor(16, 16, 20));
+    capColour.setStops({{0.0, QColor(20, 20, 26)}, {0.4, QColor(110, 110, 125)}, {1.0, QColor(16, 16, 20)}});
     p.setBrush(capColour);
     p.drawRoundedRect(QRectF(48, 246, 36, 24), 8, 8);
     p.setBrush(QColor(235, 235, 240));
@@ -409,18 +401,14 @@ void Artwork::PaintSprayCan(QImage& image)
     p.translate(30, 376);
     p.rotate(10);
     QLinearGradient leaf(0, -5, 0, 5);
-    leaf.setColorAt(0.0, QColor(170, 110, 60));
-    leaf.setColorAt(0.5, QColor(120, 70, 30));
-    leaf.setColorAt(1.0, QColor(70, 38, 14));
+    leaf.setStops({{0.0, QColor(170, 110, 60)}, {0.5, QColor(120, 70, 30)}, {1.0, QColor(70, 38, 14)}});
     p.setPen(QPen(Qt::black, 2));
     p.setBrush(leaf);
     p.drawRoundedRect(QRectF(-26, -5, 30, 10), 4, 4);
     p.setBrush(QColor(190, 30, 30));
     p.drawRect(QRectF(-8, -5, 4, 10));
     QRadialGradient ember(-27, 0, 7);
-    ember.setColorAt(0.0, QColor(255, 250, 180));
-    ember.setColorAt(0.5, QColor(255, 120, 20));
-    ember.setColorAt(1.0, QColor(120, 20, 0));
+    ember.setStops({{0.0, QColor(255, 250, 180)}, {0.5, QColor(255, 120, 20)}, {1.0, QColor(120, 20, 0)}});
     p.setBrush(ember);
     p.drawEllipse(QPointF(-27, 0), 5, 5);
     p.restore();
@@ -482,12 +470,14 @@ void Artwork::PaintLogo(QImage& image)
     // Chrome: sky at the top, a bright horizon, deep blue below it, and a
     // reflected light at the foot of the letters.
     QLinearGradient chrome(0, 10, 0, 205);
-    chrome.setColorAt(0.00, QColor(210, 235, 255));
-    chrome.setColorAt(0.30, QColor(90, 160, 245));
-    chrome.setColorAt(0.47, QColor(245, 252, 255));
-    chrome.setColorAt(0.50, QColor(20, 60, 170));
-    chrome.setColorAt(0.75, QColor(40, 110, 230));
-    chrome.setColorAt(1.00, QColor(160, 215, 255));
+    chrome.setStops({
+        {0.00, QColor(210, 235, 255)},
+        {0.30, QColor(90, 160, 245)},
+        {0.47, QColor(245, 252, 255)},
+        {0.50, QColor(20, 60, 170)},
+        {0.75, QColor(40, 110, 230)},
+        {1.00, QColor(160, 215, 255)}
+    });
     p.fillPath(logo, chrome);
 
     // Inner highlight along the upper left edges.
@@ -541,8 +531,7 @@ void Artwork::PaintTitle(QImage& image)
     p.fillPath(Outline(title, 6).translated(2, 2), QColor(0, 0, 20, 160));
     p.fillPath(Outline(title, 5), Qt::black);
     QLinearGradient white(0, 215, 0, 243);
-    white.setColorAt(0.0, Qt::white);
-    white.setColorAt(1.0, QColor(214, 228, 245));
+    white.setStops({{0.0, Qt::white}, {1.0, QColor(214, 228, 245)}});
     p.fillPath(title, white);
 }
 
@@ -564,8 +553,7 @@ QImage Artwork::Icon()
     QImage icon(32, 32, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&icon);
     QLinearGradient ground(0, 0, 32, 32);
-    ground.setColorAt(0.0, QColor(60, 120, 240));
-    ground.setColorAt(1.0, QColor(14, 44, 150));
+    ground.setStops({{0.0, QColor(60, 120, 240)}, {1.0, QColor(14, 44, 150)}});
     p.fillRect(icon.rect(), ground);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
