@@ -9,13 +9,9 @@ set -euo pipefail
 
 release=${1:?usage: exit-loop.sh RELEASE_DIR [CYCLES]}
 cycles=${2:-500}
-work=$(mktemp -d)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$here/tools/lib/session.sh"
-trap 'kill $(jobs -p) 2>/dev/null || true; end_session; rm -rf "$work"' EXIT
-
-program=$(copy_release "$release" "$work")
-start_session "$work"
+open_release_session "$release"
 
 failed=0
 for ((i = 1; i <= cycles; i++)); do

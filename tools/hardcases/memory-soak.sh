@@ -10,13 +10,9 @@ set -euo pipefail
 release=${1:?usage: memory-soak.sh RELEASE_DIR [SECONDS] [CLICKS]}
 seconds=${2:-300}
 clicks=${3:-100}
-work=$(mktemp -d)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$here/tools/lib/session.sh"
-trap 'kill $(jobs -p) 2>/dev/null || true; end_session; rm -rf "$work"' EXIT
-
-program=$(copy_release "$release" "$work")
-start_session "$work"
+open_release_session "$release"
 
 "$program" 2>/dev/null &
 pid=$!

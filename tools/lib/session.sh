@@ -34,6 +34,17 @@ copy_release() {
   echo "$2/release/$(cd "$1" && ls | grep -v '\.' | head -n 1)"
 }
 
+# What a script that runs a release sets up first: a work folder that goes
+# at exit with the session and any program left running, a copy of the
+# release in it, and the session.
+#   open_release_session RELEASE_DIR   sets work and program
+open_release_session() {
+  work=$(mktemp -d)
+  trap 'kill $(jobs -p) 2>/dev/null || true; end_session; rm -rf "$work"' EXIT
+  program=$(copy_release "$1" "$work")
+  start_session "$work"
+}
+
 # The intro window stands at 199,147 (app/FormLayout.h); these are its
 # buttons' centres on the screen. A move to where the pointer already is
 # would wait forever, so install is reached from off the button.
