@@ -27,7 +27,18 @@ protected:
     }
 };
 
+// What a press handler throws.
+using Failure = std::function<void()>;
+
+Failure Throws(const char* text)
+{
+    const std::string message = text;
+    return [message] { throw std::runtime_error(message); };
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Failure)
 
 // The default error handler: an exception that leaves an event handler is
 // shown in an error box under the application title, and the program goes on.
@@ -47,31 +58,23 @@ private slots:
 
     void shownBox_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<Failure>("failure");
         QTest::addColumn<int>("boxes");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("text gets a dot") << 0 << "abc" << 1 << "abc.";
-        QTest::newRow("dot kept") << 0 << "Datei fehlt." << 1 << "Datei fehlt.";
-        QTest::newRow("empty text") << 0 << "" << 1 << "";
-        QTest::newRow("UTF-8 text") << 0 << "Nicht genügend Timer verfügbar" << 1 << "Nicht genügend Timer verfügbar.";
-        QTest::newRow("abort is silent") << 1 << "" << 0 << "";
-        QTest::newRow("not a std::exception") << 2 << "" << 1 << "Unknown error.";
+        QTest::newRow("text gets a dot") << Throws("abc") << 1 << "abc.";
+        QTest::newRow("dot kept") << Throws("Datei fehlt.") << 1 << "Datei fehlt.";
+        QTest::newRow("empty text") << Throws("") << 1 << "";
+        QTest::newRow("UTF-8 text") << Throws("Nicht genügend Timer verfügbar") << 1
+                                    << "Nicht genügend Timer verfügbar.";
+        QTest::newRow("abort is silent") << Failure([] { throw EAbort(); }) << 0 << "";
+        QTest::newRow("not a std::exception") << Failure([] { throw 42; }) << 1 << "Unknown error.";
     }
     void shownBox()
     {
-        QFETCH(int, kind);
-        QFETCH(QString, message);
+        QFETCH(Failure, failure);
         QFETCH(int, boxes);
         QFETCH(QString, shown);
-        const std::string text = message.toStdString();
-        widget_->onPress = [kind, text] {
-            if (kind == 0)
-                throw std::runtime_error(text);
-            if (kind == 1)
-                throw EAbort();
-            throw 42;
-        };
+        widget_->onPress = failure;
         QTest::mouseClick(widget_->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(int(watcher_.Boxes().size()), boxes);
         if (boxes == 0)

@@ -1,21 +1,14 @@
-#include "ScrollTextLines.h"
+#include "Announcement.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
 namespace {
 
-QStringList Text()
-{
-    QStringList text;
-    AppendScrollTextLines(text);
-    return text;
-}
-
 // Line numbers count from 1, as the announcement is read.
 QString Line(int number)
 {
-    return Text().at(number - 1);
+    return Announcement().at(number - 1);
 }
 
 // Lines that name someone: handles, groups, the network and the channel.
@@ -35,7 +28,7 @@ class ScrollTextTest : public QObject {
 private slots:
     void entries()
     {
-        const QStringList text = Text();
+        const QStringList text = Announcement();
         QCOMPARE(text.size(), 63);
         QCOMPARE(text.count(QString()), 6);
         for (int empty : {14, 27, 40, 54, 59, 62})
@@ -53,7 +46,7 @@ private slots:
         const int lengths[63] = {27, 29, 29, 11, 30, 26, 30, 25, 29, 29, 29, 29, 8,  0,  30, 28, 28, 29, 27, 19, 23,
                                  28, 15, 25, 8,  11, 0,  11, 31, 37, 38, 29, 32, 31, 31, 30, 37, 33, 37, 0,  33, 29,
                                  29, 27, 27, 29, 30, 31, 29, 29, 26, 26, 10, 0,  28, 14, 11, 20, 0,  28, 31, 0,  11};
-        const QStringList text = Text();
+        const QStringList text = Announcement();
         for (int i = 0; i < 63; ++i)
             QVERIFY2(text.at(i).size() == lengths[i], qPrintable(QStringLiteral("line %1: %2").arg(i + 1).arg(text.at(i))));
     }

@@ -1,4 +1,4 @@
-#include "ScrollTextLines.h"
+#include "Announcement.h"
 #include "Typewriter.h"
 
 #include <QTest>
@@ -69,13 +69,6 @@ struct Run {
     }
 };
 
-QStringList Text()
-{
-    QStringList text;
-    AppendScrollTextLines(text);
-    return text;
-}
-
 } // namespace
 
 class TypewriterTest : public QObject {
@@ -131,7 +124,7 @@ private slots:
     }
     void firstLine()
     {
-        Run run(Text());
+        Run run(Announcement());
         TickAndVerify(run, 1);
         if (QTest::currentTestFailed())
             return;
@@ -159,7 +152,7 @@ private slots:
     }
     void seventhLine()
     {
-        Run run(Text());
+        Run run(Announcement());
         run.TickUntilLine(6);
         QCOMPARE(run.display.Shown(7), QStringLiteral("$"));
         TickAndVerify(run, 7);
@@ -176,7 +169,7 @@ private slots:
 
     void wholeText()
     {
-        Run run(Text());
+        Run run(Announcement());
         QCOMPARE(run.lines.size(), 63);
         qint64 finishedBefore = 0;
         int line = 0;
@@ -215,7 +208,7 @@ private slots:
 
     void cursorNeverShowsWhileTyping()
     {
-        Run run(Text());
+        Run run(Announcement());
         while (!run.display.stopped) {
             const bool typing = run.typewriter.BlinkCount() >= 5;
             const int line = run.typewriter.CurrentLine();
