@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include <dirent.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -72,7 +74,64 @@ Files ArtPack()
 const QString Password = RarFixture::ArchivePassword();
 const QString Library = QString::fromUtf8(ExtractSettings::UnrarLibraryFileName);
 
+// Where an attacker's archive is made: the folder packed from, the archive,
+// the sandbox around the target, a folder in it outside the target, and a
+// tag that makes an absolute path of this run's own.
+struct AttackPlace {
+    QString source;
+    QString archive;
+    QString sandbox;
+    QString outside;
+    QString tag;
+};
+// Makes an archive that tries to write outside the target; false when it
+// could not be made.
+using CraftAttack = std::function<bool(const AttackPlace&)>;
+
+bool ParentFoldersInTheName(const AttackPlace& at)
+{
+    FileTree::Make(at.source, {{"evil.txt", "out\n"}});
+    return RarFixture::Rar(at.source, {"a", "-idq", "-ap../../", at.archive, "evil.txt"}) == 0;
+}
+
+bool AbsoluteName(const AttackPlace& at)
+{
+    const QString name = "Xtmp/divuvad-escape-" + at.tag;
+    FileTree::Make(at.source, {{name, "out\n"}});
+    return RarFixture::Rar(at.source, {"a", "-idq", at.archive, name}) == 0
+        && RarFixture::PatchRar5Header(at.archive, "Xtmp", "Xtmp/", "/tmp/");
+}
+
+// A link "d" that leads out of the target, then files packed under d/.
+CraftAttack SymlinkOut(bool absolute)
+{
+    return [absolute](const AttackPlace& at) {
+        const QString first = at.sandbox + "/first";
+        QDir().mkpath(first);
+        if (!QFile::link(absolute ? at.outside : QStringLiteral("../../../outside"), first + "/d"))
+            return false;
+        FileTree::Make(at.source, {{"d/secret.txt", "overwritten\n"}, {"d/new.txt", "planted\n"}});
+        return RarFixture::Rar(first, {"a", "-idq", "-ol", at.archive, "d"}) == 0
+            && RarFixture::Rar(at.source, {"a", "-idq", at.archive, "d/secret.txt", "d/new.txt"}) == 0;
+    };
+}
+
+// A hard link entry whose target is renamed, after packing, to a file
+// outside the target.
+bool HardLinkOut(const AttackPlace& at)
+{
+    FileTree::Make(at.source, {{"aa/aa/outside/secret.txt", "inside\n"}});
+    if (::link(QFile::encodeName(at.source + "/aa/aa/outside/secret.txt").constData(),
+               QFile::encodeName(at.source + "/aa/aa/outside/link.txt").constData()) != 0)
+        return false;
+    return RarFixture::Rar(at.source, {"a", "-idq", "-oh", at.archive, "aa/aa/outside/secret.txt",
+                                       "aa/aa/outside/link.txt"}) == 0
+        && RarFixture::PatchRar5Header(at.archive, "link.txt", "aa/aa/outside/secret.txt", "../../outside/secret.txt");
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CraftAttack)
 
 // The extraction component on the real UnRAR library, with archives that
 // rar makes: what it extracts, where, and how each failure is reported.
@@ -563,48 +622,23 @@ private slots:
 
     void nothingEscapes_data()
     {
-        QTest::addColumn<QString>("attack");
-        QTest::newRow("parent folders in the name") << "dotdot";
-        QTest::newRow("absolute name") << "absolute";
-        QTest::newRow("symlink out, then a file through it") << "symlink";
-        QTest::newRow("absolute symlink, then a file through it") << "abssymlink";
-        QTest::newRow("hard link to a file outside") << "hardlink";
+        QTest::addColumn<CraftAttack>("craft");
+        QTest::newRow("parent folders in the name") << CraftAttack(ParentFoldersInTheName);
+        QTest::newRow("absolute name") << CraftAttack(AbsoluteName);
+        QTest::newRow("symlink out, then a file through it") << CraftAttack(SymlinkOut(false));
+        QTest::newRow("absolute symlink, then a file through it") << CraftAttack(SymlinkOut(true));
+        QTest::newRow("hard link to a file outside") << CraftAttack(HardLinkOut);
     }
     void nothingEscapes()
     {
-        QFETCH(QString, attack);
+        QFETCH(CraftAttack, craft);
         const QString tag = QString::number(QRandomGenerator::global()->generate());
         const QString outside = sandbox_->filePath("outside");
         FileTree::Make(outside, {{"secret.txt", "the user's own file\n"}});
         const QString absolute = "/tmp/divuvad-escape-" + tag;
         QDir(source_).removeRecursively();
         QDir().mkpath(source_);
-        bool packed = false;
-        if (attack == "dotdot") {
-            FileTree::Make(source_, {{"evil.txt", "out\n"}});
-            packed = RarFixture::Rar(source_, {"a", "-idq", "-ap../../", archive_, "evil.txt"}) == 0;
-        } else if (attack == "absolute") {
-            const QString name = "Xtmp/divuvad-escape-" + tag;
-            FileTree::Make(source_, {{name, "out\n"}});
-            packed = RarFixture::Rar(source_, {"a", "-idq", archive_, name}) == 0
-                && RarFixture::PatchRar5Header(archive_, "Xtmp", "Xtmp/", "/tmp/");
-        } else if (attack == "symlink" || attack == "abssymlink") {
-            const QString first = sandbox_->filePath("first");
-            QDir().mkpath(first);
-            const QString target = attack == "symlink" ? "../../../outside" : outside;
-            QVERIFY(QFile::link(target, first + "/d"));
-            FileTree::Make(source_, {{"d/secret.txt", "overwritten\n"}, {"d/new.txt", "planted\n"}});
-            packed = RarFixture::Rar(first, {"a", "-idq", "-ol", archive_, "d"}) == 0
-                && RarFixture::Rar(source_, {"a", "-idq", archive_, "d/secret.txt", "d/new.txt"}) == 0;
-        } else if (attack == "hardlink") {
-            FileTree::Make(source_, {{"aa/aa/outside/secret.txt", "inside\n"}});
-            QVERIFY(::link(QFile::encodeName(source_ + "/aa/aa/outside/secret.txt").constData(),
-                           QFile::encodeName(source_ + "/aa/aa/outside/link.txt").constData()) == 0);
-            packed = RarFixture::Rar(source_, {"a", "-idq", "-oh", archive_, "aa/aa/outside/secret.txt",
-                                               "aa/aa/outside/link.txt"}) == 0
-                && RarFixture::PatchRar5Header(archive_, "link.txt", "aa/aa/outside/secret.txt",
-                                               "../../outside/secret.txt");
-        }
+        const bool packed = craft({source_, archive_, sandbox_->path(), outside, tag});
         QVERIFY2(packed, "the crafted archive could not be made");
 
         const Files before = FileTree::Snapshot(sandbox_->path());
@@ -637,7 +671,7 @@ private slots:
 
     void messages_data()
     {
-        QTest::addColumn<int>("outcome");
+        QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("entries");
         QTest::addColumn<bool>("rar5");
@@ -646,41 +680,41 @@ private slots:
         QTest::addColumn<QString>("text");
         const QString nothing = "\n\nNothing was extracted.";
         QTest::newRow("damaged RAR4 may be a wrong password")
-            << int(Outcome::EntryFailed) << ERAR_BAD_DATA << 0 << false << 0 << QString("a.png")
+            << Outcome::EntryFailed << ERAR_BAD_DATA << 0 << false << 0 << QString("a.png")
             << "Error: ap_o2.rar is damaged or incomplete, or its password is wrong." + nothing;
         QTest::newRow("damaged RAR5")
-            << int(Outcome::EntryFailed) << ERAR_BAD_DATA << 3 << true << 0 << QString("a.png")
+            << Outcome::EntryFailed << ERAR_BAD_DATA << 3 << true << 0 << QString("a.png")
             << "Error: ap_o2.rar is damaged or incomplete.\n\n3 entries were extracted to divuvad02 before the failure.";
         QTest::newRow("one entry before")
-            << int(Outcome::EntryFailed) << ERAR_BAD_PASSWORD << 1 << true << 0 << QString("a.png")
+            << Outcome::EntryFailed << ERAR_BAD_PASSWORD << 1 << true << 0 << QString("a.png")
             << "Error: the password for ap_o2.rar is wrong.\n\n1 entry was extracted to divuvad02 before the failure.";
-        QTest::newRow("disk full") << int(Outcome::EntryFailed) << ERAR_EWRITE << 0 << true << int(ENOSPC) << QString("a.png")
+        QTest::newRow("disk full") << Outcome::EntryFailed << ERAR_EWRITE << 0 << true << int(ENOSPC) << QString("a.png")
                                    << "Error: \"a.png\" could not be written to divuvad02: the disk is full." + nothing;
-        QTest::newRow("write failed, cause unknown") << int(Outcome::EntryFailed) << ERAR_EWRITE << 0 << true << int(EIO) << QString("a.png")
+        QTest::newRow("write failed, cause unknown") << Outcome::EntryFailed << ERAR_EWRITE << 0 << true << int(EIO) << QString("a.png")
                                                      << "Error: \"a.png\" could not be written to divuvad02." + nothing;
-        QTest::newRow("read-only disk") << int(Outcome::EntryFailed) << ERAR_ECREATE << 0 << true << int(EROFS) << QString("a.png")
+        QTest::newRow("read-only disk") << Outcome::EntryFailed << ERAR_ECREATE << 0 << true << int(EROFS) << QString("a.png")
                                         << "Error: \"a.png\" could not be created in divuvad02: the disk is read-only." + nothing;
-        QTest::newRow("unknown code") << int(Outcome::EntryFailed) << 99 << 0 << true << 0 << QString("a.png")
+        QTest::newRow("unknown code") << Outcome::EntryFailed << 99 << 0 << true << 0 << QString("a.png")
                                       << "Error: extracting ap_o2.rar failed (UnRAR error 99)." + nothing;
         QTest::newRow("long name cut in the middle")
-            << int(Outcome::EntryFailed) << ERAR_ECREATE << 0 << true << 0 << QString(150, u'a') + "/" + QString(150, u'z')
+            << Outcome::EntryFailed << ERAR_ECREATE << 0 << true << 0 << QString(150, u'a') + "/" + QString(150, u'z')
             << "Error: \"" + QString(29, u'a') + QChar(0x2026) + QString(29, u'z')
                    + "\" could not be created in divuvad02." + nothing;
         QTest::newRow("control characters shown as such")
-            << int(Outcome::EntryFailed) << ERAR_ECREATE << 0 << true << 0 << QString("bad\nname")
+            << Outcome::EntryFailed << ERAR_ECREATE << 0 << true << 0 << QString("bad\nname")
             << "Error: \"bad" + QString(QChar::ReplacementCharacter) + "name\" could not be created in divuvad02." + nothing;
         QTest::newRow("bytes that are not UTF-8, as the library keeps them")
-            << int(Outcome::EntryFailed) << ERAR_ECREATE << 0 << true << 0
+            << Outcome::EntryFailed << ERAR_ECREATE << 0 << true << 0
             << QString::fromWCharArray(L"bad\xfffe\xe0ff\xe080.txt")
             << "Error: \"bad" + QString(2, QChar::ReplacementCharacter) + ".txt\" could not be created in divuvad02." + nothing;
-        QTest::newRow("empty name") << int(Outcome::EntryFailed) << ERAR_ECREATE << 0 << true << 0 << QString()
+        QTest::newRow("empty name") << Outcome::EntryFailed << ERAR_ECREATE << 0 << true << 0 << QString()
                                     << "Error: an entry without a name could not be created in divuvad02." + nothing;
-        QTest::newRow("not enough memory") << int(Outcome::EntryFailed) << ERAR_NO_MEMORY << 0 << true << 0 << QString("a.png")
+        QTest::newRow("not enough memory") << Outcome::EntryFailed << ERAR_NO_MEMORY << 0 << true << 0 << QString("a.png")
                                            << "Error: there is not enough memory to extract ap_o2.rar." + nothing;
     }
     void messages()
     {
-        QFETCH(int, outcome);
+        QFETCH(Outcome, outcome);
         QFETCH(int, code);
         QFETCH(int, entries);
         QFETCH(bool, rar5);
@@ -689,7 +723,7 @@ private slots:
         QFETCH(QString, text);
         ExtractReport report;
         report.entryName = entry;
-        report.outcome = Outcome(outcome);
+        report.outcome = outcome;
         report.code = code;
         report.entriesExtracted = entries;
         report.rar5 = rar5;

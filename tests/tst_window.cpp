@@ -15,10 +15,49 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <functional>
+
 Q_DECLARE_METATYPE(Qt::MouseButton)
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
 using Points = QList<QPoint>;
+
+namespace {
+
+// What the mouse does with a button at a point of the window.
+using Gesture = std::function<void(QWindow*, Qt::MouseButton, QPoint)>;
+
+// Off the buttons, where a release ends no click.
+constexpr QPoint Away(120, 300);
+
+void Click(QWindow* window, Qt::MouseButton button, QPoint at)
+{
+    QTest::mouseClick(window, button, {}, at);
+}
+
+void DoubleClick(QWindow* window, Qt::MouseButton button, QPoint at)
+{
+    QTest::mouseDClick(window, button, {}, at);
+}
+
+void ReleasedOutside(QWindow* window, Qt::MouseButton button, QPoint at)
+{
+    QTest::mousePress(window, button, {}, at);
+    QTest::mouseMove(window, Away);
+    QTest::mouseRelease(window, button, {}, Away);
+}
+
+void OutAndBackIn(QWindow* window, Qt::MouseButton button, QPoint at)
+{
+    QTest::mousePress(window, button, {}, at);
+    QTest::mouseMove(window, Away);
+    QTest::mouseMove(window, at);
+    QTest::mouseRelease(window, button, {}, at);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Gesture)
 
 // The intro window's rules, driven through its window handle so that the
 // modality of its message boxes applies as it does for a user.
@@ -254,53 +293,48 @@ private slots:
 
     void clicks_data()
     {
-        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<Gesture>("gesture");
+        QTest::addColumn<bool>("pressedBeforeAnyMove");
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<int>("abouts");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("about") << "click" << Qt::LeftButton << QPoint(330, 420) << 1 << false;
-        QTest::newRow("about, magenta corner") << "click" << Qt::LeftButton << QPoint(296, 400) << 1 << false;
-        QTest::newRow("about, strip below bitmap") << "click" << Qt::LeftButton << QPoint(330, 439) << 1 << false;
-        QTest::newRow("about, released outside") << "out" << Qt::LeftButton << QPoint(330, 420) << 0 << false;
-        QTest::newRow("about, out and back in") << "outin" << Qt::LeftButton << QPoint(330, 420) << 1 << false;
+        const Gesture click(Click);
+        QTest::newRow("about") << click << false << Qt::LeftButton << QPoint(330, 420) << 1 << false;
+        QTest::newRow("about, magenta corner") << click << false << Qt::LeftButton << QPoint(296, 400) << 1 << false;
+        QTest::newRow("about, strip below bitmap") << click << false << Qt::LeftButton << QPoint(330, 439) << 1 << false;
+        QTest::newRow("about, released outside")
+            << Gesture(ReleasedOutside) << false << Qt::LeftButton << QPoint(330, 420) << 0 << false;
+        QTest::newRow("about, out and back in")
+            << Gesture(OutAndBackIn) << false << Qt::LeftButton << QPoint(330, 420) << 1 << false;
         QTest::newRow("about, pressed before any move, out and back in")
-            << "cold outin" << Qt::LeftButton << QPoint(330, 420) << 1 << false;
-        QTest::newRow("about, double-click") << "double" << Qt::LeftButton << QPoint(330, 420) << 1 << false;
-        QTest::newRow("about, right click") << "click" << Qt::RightButton << QPoint(330, 420) << 0 << false;
-        QTest::newRow("about, middle click") << "click" << Qt::MiddleButton << QPoint(330, 420) << 0 << false;
-        QTest::newRow("exit") << "click" << Qt::LeftButton << QPoint(400, 415) << 0 << true;
-        QTest::newRow("exit, right click") << "click" << Qt::RightButton << QPoint(400, 415) << 0 << false;
-        QTest::newRow("exit, released outside") << "out" << Qt::LeftButton << QPoint(400, 415) << 0 << false;
+            << Gesture(OutAndBackIn) << true << Qt::LeftButton << QPoint(330, 420) << 1 << false;
+        QTest::newRow("about, double-click")
+            << Gesture(DoubleClick) << false << Qt::LeftButton << QPoint(330, 420) << 1 << false;
+        QTest::newRow("about, right click") << click << false << Qt::RightButton << QPoint(330, 420) << 0 << false;
+        QTest::newRow("about, middle click") << click << false << Qt::MiddleButton << QPoint(330, 420) << 0 << false;
+        QTest::newRow("exit") << click << false << Qt::LeftButton << QPoint(400, 415) << 0 << true;
+        QTest::newRow("exit, right click") << click << false << Qt::RightButton << QPoint(400, 415) << 0 << false;
+        QTest::newRow("exit, released outside")
+            << Gesture(ReleasedOutside) << false << Qt::LeftButton << QPoint(400, 415) << 0 << false;
     }
     void clicks()
     {
-        QFETCH(QString, gesture);
+        QFETCH(Gesture, gesture);
+        QFETCH(bool, pressedBeforeAnyMove);
         QFETCH(Qt::MouseButton, button);
         QFETCH(QPoint, at);
         QFETCH(int, abouts);
         QFETCH(bool, closes);
         const QPoint start = form_->pos();
         // A pointer moves onto a button before it presses it, so the press
-        // lands on the hover picture; a "cold" press lands on the normal
-        // picture, which the first move then hides.
+        // lands on the hover picture; a press before any move lands on the
+        // normal picture, which the first move then hides.
         QTest::mouseMove(Window(), QPoint(100, 100));
         QTest::mouseMove(Window(), at);
-        if (gesture.startsWith("cold ")) {
-            gesture.remove(0, 5);
+        if (pressedBeforeAnyMove)
             form_->HideAll();
-        }
-        if (gesture == "click") {
-            QTest::mouseClick(Window(), button, {}, at);
-        } else if (gesture == "double") {
-            QTest::mouseDClick(Window(), button, {}, at);
-        } else {
-            QTest::mousePress(Window(), button, {}, at);
-            QTest::mouseMove(Window(), QPoint(120, 300));
-            if (gesture == "outin")
-                QTest::mouseMove(Window(), at);
-            QTest::mouseRelease(Window(), button, {}, gesture == "outin" ? at : QPoint(120, 300));
-        }
+        gesture(Window(), button, at);
         QTest::qWait(30);
         QCOMPARE(int(watcher_.Boxes().size()), abouts);
         QCOMPARE(!form_->isVisible(), closes);
