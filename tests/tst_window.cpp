@@ -86,6 +86,26 @@ private slots:
                 order << child->objectName();
         }
         QCOMPARE(order.mid(0, 7), QStringList({"img", "Image5", "Image3", "Image4", "Image6", "Image2", "Image1"}));
+        QCOMPARE(form_->img->geometry(), QRect(0, 0, 450, 475));
+        // Each picture under its own name and at its button's place; only
+        // the install button's hover picture is hidden at the start.
+        struct Expected {
+            const TImage* picture;
+            const char* name;
+            QRect place;
+            bool shown;
+        };
+        const QRect install(192, 400, 81, 41), about(296, 400, 73, 41), exit(384, 400, 49, 33);
+        for (const Expected& expected : {Expected{form_->Image1, "Image1", install, true},
+                                         Expected{form_->Image4, "Image4", install, false},
+                                         Expected{form_->Image2, "Image2", about, true},
+                                         Expected{form_->Image3, "Image3", about, true},
+                                         Expected{form_->Image6, "Image6", exit, true},
+                                         Expected{form_->Image5, "Image5", exit, true}}) {
+            QCOMPARE(expected.picture->objectName(), QString::fromLatin1(expected.name));
+            QCOMPARE(expected.picture->geometry(), expected.place);
+            QCOMPARE(expected.picture->PictureShown(), expected.shown);
+        }
         QCOMPARE(form_->FindComponent("IMAGE4"), form_->Image4);
         QCOMPARE(form_->FindComponent("panel1"), form_->Panel1);
     }
