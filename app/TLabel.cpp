@@ -1,7 +1,7 @@
 #include "TLabel.h"
 
+#include <QEvent>
 #include <QFontDatabase>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -24,6 +24,8 @@ QString LabelFamily()
 TLabel::TLabel(QWidget* parent)
     : QWidget(parent)
 {
+    // The mouse over a label reaches nothing beneath it: the background
+    // would take a press for a drag and a move for leaving the buttons.
     setAttribute(Qt::WA_NoMousePropagation);
     resize(0, LabelHeight);
 }
@@ -66,8 +68,3 @@ void TLabel::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(0, fontMetrics().ascent(), caption_);
 }
-
-void TLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }
-void TLabel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void TLabel::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
-void TLabel::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
