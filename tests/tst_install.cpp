@@ -7,11 +7,13 @@
 #include "TestMain.h"
 #include "TForm1.h"
 #include "TImage.h"
+#include "TTimer.h"
 #include "Typewriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -140,16 +142,23 @@ private slots:
     void typewriterGoesOnWhileTheBoxIsOpen()
     {
         QVERIFY(RarFixture::PackEncrypted(source_, program_ + "/ap_o2.rar"));
-        int ticksWhileOpen = -1;
+        QSignalSpy ticks(form_->Timer1, &TTimer::Timer);
+        qsizetype ticksWhileOpen = -1;
+        int progressWhileOpen = -1;
         watcher_.WhileOpen([&](QMessageBox*) {
             const auto* typewriter = form_->TypewriterState();
+            const qsizetype ticksBefore = ticks.count();
             const int before = typewriter->BlinkCount() + 1000 * typewriter->CurrentLine();
             QTest::qWait(1200);
-            ticksWhileOpen = typewriter->BlinkCount() + 1000 * typewriter->CurrentLine() - before;
+            ticksWhileOpen = ticks.count() - ticksBefore;
+            progressWhileOpen = typewriter->BlinkCount() + 1000 * typewriter->CurrentLine() - before;
         });
         ClickInstall(FormLayout::InstallButton.center());
         QCOMPARE(watcher_.Boxes().front().caption, QStringLiteral("ZA-Dov"));
+        // The timer ticks under the box, and each tick moves the typewriter
+        // on: by one blink or character, or to the next line.
         QVERIFY2(ticksWhileOpen >= 2, qPrintable(QString::number(ticksWhileOpen)));
+        QVERIFY2(progressWhileOpen >= ticksWhileOpen, qPrintable(QString::number(progressWhileOpen)));
     }
 
 private:
