@@ -155,6 +155,8 @@ private slots:
         for (const QString& mount : mounts_)
             umount2(QFile::encodeName(mount).constData(), MNT_DETACH);
         mounts_.clear();
+        // An entry may have been written under a name that is not UTF-8.
+        QVERIFY(FileTree::Remove(sandbox_->path()));
         sandbox_.reset();
     }
 

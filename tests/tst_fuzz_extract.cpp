@@ -103,7 +103,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(damaged);
             file.close();
-            QDir(target_).removeRecursively();
+            // Damaged names are seldom UTF-8.
+            QVERIFY(FileTree::Remove(target_));
 
             // A run that does not end within a minute is a hang.
             auto run = std::async(std::launch::async,
@@ -135,6 +136,12 @@ private slots:
         QVERIFY(cases > 0);
         QCOMPARE(escapes, 0);
         QCOMPARE(falseSuccesses, 0);
+    }
+
+    void cleanupTestCase()
+    {
+        // QTemporaryDir cannot name what is not UTF-8.
+        QVERIFY(FileTree::Remove(sandbox_.path()));
     }
 
 private:

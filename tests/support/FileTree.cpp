@@ -5,7 +5,25 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+
 #include <unistd.h>
+
+namespace {
+
+void OpenUp(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 error);
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_directory(error) && !it->is_symlink(error))
+            OpenUp(it->path());
+    }
+}
+
+} // namespace
 
 namespace FileTree {
 
@@ -47,6 +65,16 @@ QMap<QString, QByteArray> Snapshot(const QString& root)
         }
     }
     return tree;
+}
+
+bool Remove(const QString& root)
+{
+    const std::filesystem::path path(QFile::encodeName(root).toStdString());
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error)))
+        OpenUp(path);
+    std::filesystem::remove_all(path, error);
+    return !error && !std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 } // namespace FileTree

@@ -17,4 +17,10 @@ void Make(const QString& root, const QMap<QString, QByteArray>& files);
 // symbolic links are listed with "->" and their target as written.
 QMap<QString, QByteArray> Snapshot(const QString& root);
 
+// Removes `root` and everything below it by the bytes of the names, so that
+// names that are not UTF-8, which QDir cannot name, go too; folders an
+// archive left without the owner's permissions are opened up first. True
+// when nothing is left.
+bool Remove(const QString& root);
+
 } // namespace FileTree

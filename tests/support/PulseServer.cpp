@@ -13,10 +13,16 @@ PulseServer::~PulseServer()
         recorder_.waitForFinished(3000);
     }
     if (started_) {
+        // The daemon is told to go and goes in its own time; its folder is
+        // removed only once it is gone, or it makes the folder again.
+        QFile pidFile(runtime_.filePath("pulse/pid"));
+        const QString pid = pidFile.open(QIODevice::ReadOnly) ? QString::fromLatin1(pidFile.readAll()).trimmed() : QString();
         QProcess kill;
         kill.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         kill.start("pulseaudio", {"--kill"});
         kill.waitForFinished(5000);
+        for (int i = 0; i < 100 && !pid.isEmpty() && QFile::exists("/proc/" + pid); ++i)
+            QThread::msleep(50);
     }
 }
 
