@@ -155,13 +155,13 @@ TLabel* TForm1::CreateLabel(int number)
     return label;
 }
 
-TImage* TForm1::CreateButtonPicture(const FormLayout::ButtonPicture& spec)
+TImage* TForm1::CreateButtonPicture(const FormLayout::ButtonPicture& art)
 {
     auto* picture = new TImage(Panel1);
-    picture->setObjectName(QLatin1String(spec.name));
-    picture->setGeometry(spec.place);
-    picture->SetBitmap(QImage(QStringLiteral(":/assets/%1.bmp").arg(QLatin1String(spec.bitmap))));
-    picture->SetPictureShown(spec.visibleAtStart);
+    picture->setObjectName(QLatin1String(art.name));
+    picture->setGeometry(art.place);
+    picture->SetBitmap(QImage(QStringLiteral(":/assets/%1.bmp").arg(QLatin1String(art.bitmap))));
+    picture->SetPictureShown(art.visibleAtStart);
     return picture;
 }
 

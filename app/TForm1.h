@@ -87,7 +87,7 @@ private:
     void CreateControls();
     void ConnectEvents();
     TLabel* CreateLabel(int number);
-    TImage* CreateButtonPicture(const FormLayout::ButtonPicture& spec);
+    TImage* CreateButtonPicture(const FormLayout::ButtonPicture& art);
 
     QString programFolder_;
     ArchiveDigest shippedArchive_;
