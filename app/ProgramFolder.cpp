@@ -6,8 +6,3 @@ QString ProgramFolder()
 {
     return QCoreApplication::applicationDirPath();
 }
-
-QString FileBesideProgram(const QString& programFolder, const QString& name)
-{
-    return programFolder + u'/' + name;
-}

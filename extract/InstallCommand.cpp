@@ -1,6 +1,7 @@
 #include "InstallCommand.h"
 
 #include "ExtractSettings.h"
+#include "FileBesideProgram.h"
 #include "TDFUnRar.h"
 
 #include <QFileInfo>
@@ -16,8 +17,8 @@ ExtractMessage InstallCommand::Run(QObject* owner) const
     const QString archiveName = QString::fromUtf8(ExtractSettings::ArchiveFileName);
     const QString folderName = QString::fromUtf8(ExtractSettings::TargetFolderName);
     auto* unrar = new TDFUnRar(owner, programFolder_, QString::fromUtf8(ExtractSettings::UnrarLibraryFileName));
-    unrar->FileName = programFolder_ + u'/' + archiveName;
-    unrar->Directory = programFolder_ + u'/' + folderName;
+    unrar->FileName = FileBesideProgram(programFolder_, archiveName);
+    unrar->Directory = FileBesideProgram(programFolder_, folderName);
     if (!QFileInfo(unrar->FileName).isFile())
         return ExtractMessage::ArchiveMissing(archiveName);
     if (shipped_.Known() && !shipped_.Matches(unrar->FileName))

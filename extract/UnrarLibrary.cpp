@@ -1,5 +1,7 @@
 #include "UnrarLibrary.h"
 
+#include "FileBesideProgram.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -24,7 +26,7 @@ UnrarLibrary::UnrarLibrary(const QString& firstFolder, const QString& fileName)
 {
     // A file beside the program that does not load, or lacks an entry
     // point, gives way to the system's own library.
-    const QString beside = firstFolder + u'/' + fileName;
+    const QString beside = FileBesideProgram(firstFolder, fileName);
     bool besideLoads = false;
     if (QFileInfo(beside).isFile()) {
         if (Load(beside, besideProblem_))
