@@ -8,10 +8,10 @@
 // folder (the program's), then by the system's own library search, which
 // also serves when the file in that folder is there but broken. The library
 // turns names into file names through the C library's character type, which
-// must be UTF-8 (UseUtf8FileNames, called at start-up). Linux's dynamic loader is
-// the one it knows. It holds
-// the entry points that an extraction calls and unloads the file when it is
-// destroyed. It extracts nothing itself.
+// must be UTF-8 (UseUtf8FileNames, called at start-up). Linux's dynamic
+// loader is the one it knows. It holds the entry points that an extraction
+// calls and unloads the file when it is destroyed. It extracts nothing
+// itself.
 class UnrarLibrary {
 public:
     UnrarLibrary(const QString& firstFolder, const QString& fileName);

@@ -16,7 +16,8 @@ PulseServer::~PulseServer()
         // The daemon is told to go and goes in its own time; its folder is
         // removed only once it is gone, or it makes the folder again.
         QFile pidFile(runtime_.filePath("pulse/pid"));
-        const QString pid = pidFile.open(QIODevice::ReadOnly) ? QString::fromLatin1(pidFile.readAll()).trimmed() : QString();
+        const QString pid =
+            pidFile.open(QIODevice::ReadOnly) ? QString::fromLatin1(pidFile.readAll()).trimmed() : QString();
         QProcess kill;
         kill.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         kill.start("pulseaudio", {"--kill"});
