@@ -8,8 +8,7 @@
 // between x 320 and 380 and between y 193 and 213, in client coordinates.
 inline constexpr QRect CloseHotSpot{QPoint(321, 194), QPoint(379, 212)};
 
-constexpr bool InCloseHotSpot(QPoint at)
+inline bool InCloseHotSpot(QPoint at)
 {
-    return at.x() >= CloseHotSpot.left() && at.x() <= CloseHotSpot.right() && at.y() >= CloseHotSpot.top()
-        && at.y() <= CloseHotSpot.bottom();
+    return CloseHotSpot.contains(at);
 }
