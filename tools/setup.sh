@@ -23,7 +23,7 @@ packages=(
   libunrar5 libunrar-dev rar unrar
   lame sox
   pulseaudio pulseaudio-utils
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils xclip imagemagick
   fonts-dejavu-core
   dpkg-dev debootstrap
   mpg123
