@@ -30,7 +30,7 @@ packages=(
   # The Windows release: MinGW-w64, Wine to test it, and what building Qt,
   # libjpeg-turbo and the font for Windows takes.
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 wine
-  nasm woff2 zip gstreamer1.0-plugins-base
+  nasm woff2 zip unzip gstreamer1.0-plugins-base
 )
 # npm fetches the font below; a machine that already has Node.js keeps its own.
 command -v npm >/dev/null || packages+=(npm)
