@@ -283,6 +283,12 @@ QString IntroRules::CheckText(const QByteArray& content) const
         // A character that the font lacks would be drawn in another font,
         // or as a box, and would change the row's width with it.
         for (qsizetype c = 0; c < line.size(); ++c) {
+            // A tab or another control character is no character of a
+            // row, whatever the font maps it to.
+            if (QChar::category(line.at(c)) == QChar::Other_Control)
+                return Where(name, n + 1, c + 1)
+                    + QStringLiteral(": %1 is a control character; a row shows only printable characters")
+                          .arg(CodePointName(line.at(c)));
             if (!rawFont_.supportsCharacter(uint(line.at(c))))
                 return Where(name, n + 1, c + 1) + QStringLiteral(": %1 is not in the font").arg(CodePointName(line.at(c)));
         }
