@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # here, staging and build_dir are the packer's
 # The release packer's intro: a group's own announcement, pictures and texts,
 # given as a folder of files (--intro), and the default intro written out as
 # such a folder to start from (--intro-template). Sourced by tools/pack-release,
@@ -81,5 +83,6 @@ intro_take() {
   build divuvad-checkintro
   local fault
   fault=$("$build_dir/tools/divuvad-checkintro" "$copy" 2>&1 >/dev/null) || fail "the intro is refused: $fault"
+  # shellcheck disable=SC2034 # the packer's configure reads it
   intro_dir=$copy
 }
