@@ -109,6 +109,22 @@ TextLines ReadTextLines(const QString& name, const QByteArray& content)
     return text;
 }
 
+// A tab or another control character, which no box or row shows as a
+// character, in the words of what the file sets.
+QString ControlCharacter(const QString& name, const TextLines& text, const QString& where)
+{
+    for (qsizetype n = 0; n < text.lines.size(); ++n) {
+        const QList<char32_t>& line = text.lines.at(n);
+        for (qsizetype c = 0; c < line.size(); ++c) {
+            if (QChar::category(line.at(c)) == QChar::Other_Control)
+                return Where(name, n + 1, c + 1)
+                    + QStringLiteral(": %1 is a control character; %2 shows only printable characters")
+                          .arg(CodePointName(line.at(c)), where);
+        }
+    }
+    return {};
+}
+
 QString ToString(const QList<char32_t>& codePoints)
 {
     return QString::fromUcs4(codePoints.constData(), codePoints.size());
@@ -163,6 +179,8 @@ QString CheckAbout(const QByteArray& content)
     const TextLines text = ReadTextLines(name, content);
     if (!text.fault.isEmpty())
         return text.fault;
+    if (const QString control = ControlCharacter(name, text, QStringLiteral("the About box")); !control.isEmpty())
+        return control;
     if (text.lines.isEmpty() || text.lines.size() > IntroRules::MostAboutLines)
         return QStringLiteral("%1 has %2 lines; the About box shows 1 to %3")
             .arg(name).arg(text.lines.size()).arg(IntroRules::MostAboutLines);
@@ -180,6 +198,8 @@ QString CheckCaption(const QByteArray& content)
     const TextLines text = ReadTextLines(name, content);
     if (!text.fault.isEmpty())
         return text.fault;
+    if (const QString control = ControlCharacter(name, text, QStringLiteral("a caption")); !control.isEmpty())
+        return control;
     if (text.lines.size() != 1)
         return QStringLiteral("%1 has %2 lines; the caption is one line of 1 to %3 characters")
             .arg(name).arg(text.lines.size()).arg(IntroRules::LongestCaption);
@@ -277,18 +297,15 @@ QString IntroRules::CheckText(const QByteArray& content) const
     if (text.lines.size() > MostTextLines)
         return QStringLiteral("%1 has %2 lines; the typewriter types 1 to %3")
             .arg(name).arg(text.lines.size()).arg(MostTextLines);
+    // A tab is no character of a row, whatever the font maps it to.
+    if (const QString control = ControlCharacter(name, text, QStringLiteral("a row")); !control.isEmpty())
+        return control;
     const QFontMetrics metrics(rowFont_);
     for (qsizetype n = 0; n < text.lines.size(); ++n) {
         const QList<char32_t>& line = text.lines.at(n);
         // A character that the font lacks would be drawn in another font,
         // or as a box, and would change the row's width with it.
         for (qsizetype c = 0; c < line.size(); ++c) {
-            // A tab or another control character is no character of a
-            // row, whatever the font maps it to.
-            if (QChar::category(line.at(c)) == QChar::Other_Control)
-                return Where(name, n + 1, c + 1)
-                    + QStringLiteral(": %1 is a control character; a row shows only printable characters")
-                          .arg(CodePointName(line.at(c)));
             if (!rawFont_.supportsCharacter(uint(line.at(c))))
                 return Where(name, n + 1, c + 1) + QStringLiteral(": %1 is not in the font").arg(CodePointName(line.at(c)));
         }

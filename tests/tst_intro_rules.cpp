@@ -121,6 +121,10 @@ private slots:
             << "about.txt line 2 has 61 characters; a line of the About box holds at most 60";
         QTest::newRow("about not UTF-8") << "about.txt" << QByteArray("\xFF\n")
             << "about.txt line 1, column 1: the bytes there are not UTF-8; save the file as UTF-8";
+        QTest::newRow("about with a tab") << "about.txt" << QByteArray("ok\nCODE\tZEP\n")
+            << "about.txt line 2, column 5: U+0009 is a control character; the About box shows only printable characters";
+        QTest::newRow("caption with an escape") << "caption.txt" << QByteArray("A\x1B[31m\n")
+            << "caption.txt line 1, column 2: U+001B is a control character; a caption shows only printable characters";
         QTest::newRow("caption of 2 lines") << "caption.txt" << QByteArray("a\nb\n")
             << "caption.txt has 2 lines; the caption is one line of 1 to 40 characters";
         QTest::newRow("caption of 41") << "caption.txt" << QByteArray(41, 'c')
