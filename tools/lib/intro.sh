@@ -38,20 +38,22 @@ or delete it to keep the default, then make the release with
 
 text.txt        the announcement that the typewriter types, one row per line;
                 UTF-8, 1 to 999 lines; an empty line is a blank row; every
-                line must fit the row (273 px in the rows' font, about 38
-                capitals) and every character must be in the font
+                line must fit the row (273 px in the rows' font, the width
+                of the longest default lines) and every character must be
+                in the font; no tabs
 background.jpg  the window's picture: a JPEG of exactly 450 x 475 pixels
                 (the window shows 449 x 473 of it), colour or grey, not CMYK
 about.txt       the About box's text: UTF-8, 1 to 12 lines of at most 60
-                characters
+                characters, no tabs
 caption.txt     the caption of the box that says the art pack is unpacked:
-                one line of 1 to 40 characters
+                one line of 1 to 40 characters, no tabs
 icon.png        the window's and the taskbar's icon: a square PNG of at
                 least 32 x 32
 install.bmp, install_hover.bmp, about.bmp, about_hover.bmp, exit.bmp,
 exit_hover.bmp  the buttons and their pictures under the mouse: BMPs of the
                 same sizes as these (install 79 x 35, about 73 x 36,
-                exit 50 x 33); pure magenta (255, 0, 255) is see-through
+                exit 50 x 33); the colour of the bottom-left pixel, pure
+                magenta (255, 0, 255) in these, is see-through
 
 The packer checks every file before it builds anything and names the file,
 line and column of what it refuses.
