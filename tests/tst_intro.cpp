@@ -18,9 +18,10 @@
 
 namespace {
 
-// The intro folder that this test program was built with (empty for the
-// default intro), and the defaults that stand in for the files it lacks.
-const QString Folder = QStringLiteral(DIVUVAD_INTRO_FOLDER);
+// The intro folder that this test program was built with, as the test's
+// environment names it (empty for the default intro), and the defaults that
+// stand in for the files it lacks.
+const QString Folder = qEnvironmentVariable("DIVUVAD_INTRO_FOLDER");
 const QString Assets = QStringLiteral(DIVUVAD_ASSETS);
 
 // The file that the window must show for `name`: the folder's own, or the
