@@ -1,8 +1,11 @@
 #include "FileTree.h"
 #include "IntroSettings.h"
+#include "JpegPicture.h"
+#include "OnScreen.h"
 #include "ScrollTextLines.h"
 #include "TestPictures.h"
 #include "TextFileLines.h"
+#include "XSession.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +37,14 @@ struct PackerRun {
     int exitCode = -1;
     QString output;
 };
+
+// Whether two colours differ by at most `slack` in each channel: the screen
+// may hold the picture at a depth of its own.
+bool Near(QRgb a, QRgb b, int slack)
+{
+    return std::abs(qRed(a) - qRed(b)) <= slack && std::abs(qGreen(a) - qGreen(b)) <= slack
+        && std::abs(qBlue(a) - qBlue(b)) <= slack;
+}
 
 PackerRun Pack(const QStringList& arguments)
 {
@@ -151,6 +162,46 @@ private slots:
         QVERIFY2(!run.output.contains("packing") && !run.output.contains("building the program"), qPrintable(run.output));
         const QStringList left = QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+    }
+
+    // A release packed with an intro folder of its own shows it: the real
+    // program, from the release folder, on a real X server.
+    void releaseShowsItsIntro()
+    {
+        const QString intro = work_.filePath("intro");
+        for (const char* folder : {"text", "background", "caption"}) {
+            const QString from = QStringLiteral(DIVUVAD_SOURCE_DIR "/tests/intro/") + QLatin1String(folder);
+            for (const QString& name : QDir(from).entryList(QDir::Files))
+                QVERIFY(QDir().mkpath(intro) && QFile::copy(from + u'/' + name, intro + u'/' + name));
+        }
+        QTemporaryDir out;
+        const PackerRun run = Pack({"--build-dir", QStringLiteral(DIVUVAD_PACKER_BUILD_DIR), "--intro", intro,
+                                    work_.filePath("art"), work_.filePath("music.mp3"), out.path()});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        const QString program = out.filePath("divuvad02/divuvad");
+        // The announcement is built into the program, byte for byte.
+        QVERIFY(Read(program).contains(Read(intro + "/text.txt")));
+
+        XSession x;
+        QVERIFY2(x.Start(), "Xvfb does not start");
+        QProcess released;
+        const QString window = x.StartProgram(released, program, {}, out.filePath("divuvad02"));
+        QVERIFY2(!window.isEmpty(), "the release shows no window");
+        const QImage screen = x.Screenshot();
+        released.kill();
+        released.waitForFinished(10000);
+        JpegPicture picture(Read(intro + "/background.jpg"));
+        const QImage background = picture.Bitmap();
+        const QImage defaultBackground(QStringLiteral(DIVUVAD_SOURCE_DIR "/assets/background.jpg"));
+        // The group's picture, sampled away from the buttons and the rows.
+        int unlikeDefault = 0;
+        for (const QPoint at : {QPoint(10, 10), QPoint(100, 100), QPoint(200, 60), QPoint(60, 350),
+                                QPoint(400, 180), QPoint(150, 460), QPoint(440, 470)}) {
+            QVERIFY2(Near(screen.pixel(OnScreen(at)), background.pixel(at), 8),
+                     qPrintable(QStringLiteral("picture differs at %1,%2").arg(at.x()).arg(at.y())));
+            unlikeDefault += Near(background.pixel(at), defaultBackground.pixel(at), 8) ? 0 : 1;
+        }
+        QVERIFY(unlikeDefault > 3);
     }
 
 private:

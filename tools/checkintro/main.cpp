@@ -20,9 +20,10 @@ void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 int main(int argc, char* argv[])
 {
     qInstallMessageHandler(Quiet);
-    // The fonts need a GUI application, never a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The fonts need a GUI application, never a display. The offscreen
+    // platform reads the fonts as the program's own platform does, through
+    // fontconfig; the minimal one, which a caller may have set, does not.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() != 2) {
