@@ -7,6 +7,7 @@
 #include "TextFileLines.h"
 #include "XSession.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -187,21 +188,35 @@ private slots:
         QProcess released;
         const QString window = x.StartProgram(released, program, {}, out.filePath("divuvad02"));
         QVERIFY2(!window.isEmpty(), "the release shows no window");
-        const QImage screen = x.Screenshot();
-        released.kill();
-        released.waitForFinished(10000);
         JpegPicture picture(Read(intro + "/background.jpg"));
         const QImage background = picture.Bitmap();
         const QImage defaultBackground(QStringLiteral(DIVUVAD_SOURCE_DIR "/assets/background.jpg"));
-        // The group's picture, sampled away from the buttons and the rows.
+        // The group's picture, sampled away from the buttons and the rows;
+        // the window may be mapped a moment before it is first painted.
+        const QList<QPoint> bare{QPoint(10, 10), QPoint(100, 100), QPoint(200, 60), QPoint(60, 350),
+                                 QPoint(400, 180), QPoint(150, 460), QPoint(440, 470)};
+        const auto differs = [&](const QImage& screen) {
+            for (const QPoint at : bare) {
+                if (!Near(screen.pixel(OnScreen(at)), background.pixel(at), 8))
+                    return QStringLiteral("picture differs at %1,%2").arg(at.x()).arg(at.y());
+            }
+            return QString();
+        };
+        QString difference = QStringLiteral("no screenshot");
+        for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && !difference.isEmpty(); QTest::qWait(200))
+            difference = differs(x.Screenshot());
+        // Install unpacks the art pack and says so under the group's caption.
+        x.Click(OnScreen(FormLayout::InstallButton.center()));
+        const QString box = x.WindowNamed(QStringLiteral("^Northwind Crew$"), true);
+        released.kill();
+        released.waitForFinished(10000);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
         int unlikeDefault = 0;
-        for (const QPoint at : {QPoint(10, 10), QPoint(100, 100), QPoint(200, 60), QPoint(60, 350),
-                                QPoint(400, 180), QPoint(150, 460), QPoint(440, 470)}) {
-            QVERIFY2(Near(screen.pixel(OnScreen(at)), background.pixel(at), 8),
-                     qPrintable(QStringLiteral("picture differs at %1,%2").arg(at.x()).arg(at.y())));
+        for (const QPoint at : bare)
             unlikeDefault += Near(background.pixel(at), defaultBackground.pixel(at), 8) ? 0 : 1;
-        }
         QVERIFY(unlikeDefault > 3);
+        QVERIFY2(!box.isEmpty(), "no box captioned Northwind Crew");
+        QCOMPARE(Read(out.filePath("divuvad02/divuvad02/art.txt")), QByteArray("art\n"));
     }
 
 private:
