@@ -95,8 +95,8 @@ private slots:
         QCOMPARE(announcement.size(), 63);
         QCOMPARE(Read(folder + "/about.txt"), IntroSettings::AboutFile().toByteArray());
         QCOMPARE(Read(folder + "/caption.txt"), IntroSettings::CaptionFile().toByteArray());
-        for (const QString& picture : {"background.jpg", "install.bmp", "install_hover.bmp", "about.bmp",
-                                       "about_hover.bmp", "exit.bmp", "exit_hover.bmp"}) {
+        for (const QString& picture : QStringList{"background.jpg", "install.bmp", "install_hover.bmp", "about.bmp",
+                                                  "about_hover.bmp", "exit.bmp", "exit_hover.bmp"}) {
             const QByteArray builtIn = Read(IntroSettings::Picture(picture));
             QVERIFY2(!builtIn.isEmpty(), qPrintable(picture));
             QVERIFY2(Read(folder + u'/' + picture) == builtIn, qPrintable(picture));
