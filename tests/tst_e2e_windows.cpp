@@ -112,9 +112,9 @@ Q_DECLARE_METATYPE(Damage)
 
 // The Windows release as a downloader on Windows meets it, under Wine on
 // the tests' own X server and sound server: the packer makes it from the
-// tests' own art and a tone, the zip is unpacked into a folder whose path
-// has spaces and characters beyond ASCII, and the program is driven from
-// outside, the way a user does.
+// tests' own art, intro and a tone, the zip is unpacked into a folder whose
+// path has spaces and characters beyond ASCII, and the program is driven
+// from outside, the way a user does.
 class EndToEndWindowsTest : public QObject {
     Q_OBJECT
 
@@ -126,11 +126,17 @@ private slots:
         FileTree::Make(art_, ArtFolder());
         QVERIFY(MakeTone(work_.filePath("tone.mp3")));
         FileTree::Make(work_.path(), {{"password", Password.toUtf8() + "\n"}});
+        // The group's own intro reaches the Windows build as it does the
+        // Linux one: here its About text and its success box's caption.
+        FileTree::Make(work_.filePath("intro"),
+                       {{"about.txt", QStringLiteral("FROST été 02\nTHE NORTHWIND CREW\n").toUtf8()},
+                        {"caption.txt", "Northwind\n"}});
 
         int code = -1;
         const QString packed = Run(DIVUVAD_SOURCE_DIR "/tools/pack-release",
                                    {"--windows", "--build-dir", DIVUVAD_WINDOWS_PACKER_BUILD_DIR, "--password-file",
-                                    work_.filePath("password"), art_, work_.filePath("tone.mp3"), releases_.path()},
+                                    work_.filePath("password"), "--intro", work_.filePath("intro"), art_,
+                                    work_.filePath("tone.mp3"), releases_.path()},
                                    code, 2400000);
         QVERIFY2(code == 0, qPrintable(packed));
         zip_ = releases_.filePath("divuvad02-windows.zip");
@@ -220,7 +226,7 @@ private slots:
         QTest::newRow("the window stands, and the exit button ends it with code 0")
             << Damage::None << Gesture::Exit << QString() << QString() << false;
         QTest::newRow("install restores the art byte for byte")
-            << Damage::None << Gesture::Install << "ZA-Dov" << "Extracted ap_o2\\.rar to divuvad02" << true;
+            << Damage::None << Gesture::Install << "Northwind" << "Extracted ap_o2\\.rar to divuvad02" << true;
         QTest::newRow("a damaged archive is refused with nothing written")
             << Damage::CutArchive << Gesture::Install << "Error"
             << "ap_o2\\.rar is incomplete or damaged\\. Please download the release again\\.\\s+Nothing was extracted"
@@ -230,8 +236,8 @@ private slots:
             << "the UnRAR library unrar\\.dll could be loaded neither from beside the program "
                "\\((?=[^()]*unrar\\.dll)(?=[^()]*[A-Za-z]{3,} )[^()]+\\) nor from the system"
             << false;
-        QTest::newRow("F1 shows About") << Damage::None << Gesture::PressF1 << "About"
-                                        << "DIVUVAD 02\\s+VaNTOKRiL ART DiViSiON \"ZA-DOV\"" << false;
+        QTest::newRow("F1 shows About, in the group's words") << Damage::None << Gesture::PressF1 << "About"
+                                                               << "FROST été 02\\s+THE NORTHWIND CREW" << false;
         QTest::newRow("the music sounds at the sound server")
             << Damage::None << Gesture::Listen << QString() << QString() << false;
     }
