@@ -56,7 +56,7 @@ pack_read_password() {
   local LC_ALL=C.UTF-8
   local length=${#password}
   [ "$length" -le 127 ] \
-    || fail "the password has $length characters (Unicode code points, not bytes): rar takes at most 127"
+    || fail "the password has $length characters: rar takes at most 127 characters (Unicode code points, not bytes)"
 }
 
 # A CMake bracket argument that holds the value as it is, whatever it holds.
