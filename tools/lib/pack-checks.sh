@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by tools/pack-release: the checks that refuse what would make a
 # broken or leaky release, and the way the packer runs its long steps so
 # that an interrupt stops them with everything they started. Each check
@@ -8,7 +9,7 @@
 # both take as it is.
 #   pack_check_name OPTION VALUE
 pack_check_name() {
-  local option=$1 value=$2 why= LC_ALL=C
+  local option=$1 value=$2 why='' LC_ALL=C
   case "$value" in
     '') why="it is empty" ;;
     */* | *\\*) why="it holds a folder separator (/ or \\)" ;;
@@ -194,8 +195,8 @@ pack_ended() {
 # another or leaves orphans behind, then ended; what ignores SIGTERM gets
 # SIGKILL after ten seconds.
 pack_stop_children() {
-  local pids=() found p round
-  for round in 1 2 3 4; do
+  local pids=() found p _
+  for _ in 1 2 3 4; do
     found=$(pack_descendants)
     [ -n "$found" ] || break
     for p in $found; do
@@ -205,8 +206,8 @@ pack_stop_children() {
   [ ${#pids[@]} -gt 0 ] || return 0
   kill -TERM "${pids[@]}" 2>/dev/null || true
   kill -CONT "${pids[@]}" 2>/dev/null || true
-  local tries alive
-  for tries in $(seq 100); do
+  local alive
+  for _ in $(seq 100); do
     alive=()
     for p in "${pids[@]}"; do
       pack_ended "$p" || alive+=("$p")
