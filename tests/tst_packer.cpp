@@ -83,6 +83,8 @@ enum Setup {
     CLocale = 8,
     // A file in the art folder grows while the packer runs.
     Growing = 16,
+    // The packer's temporary folder has room for less than the archive.
+    SmallTemporaryFolder = 32,
 };
 
 // How long a run that refuses before it builds may take before the test
@@ -155,7 +157,7 @@ private slots:
                              {"self/keep.txt", "keep\n"}, {"pair/a/keep.txt", "keep\n"}, {"pair/b/keep.txt", "keep\n"},
                              {"fifo/keep.txt", "keep\n"}, {"socket/keep.txt", "keep\n"}, {"device/keep.txt", "keep\n"},
                              {"growing/keep.txt", "keep\n"}, {"growing/noise.bin", Noise(8 << 20)},
-                             {"nest/keep.txt", "keep\n"},
+                             {"nest/keep.txt", "keep\n"}, {"large/noise.bin", Noise(4 << 20)},
                              {"outer/art/keep.txt", "keep\n"}});
         QVERIFY(QFile::link(work_.filePath("password"), bad + "absolute/leak"));
         QVERIFY(symlink("../../../art", QFile::encodeName(bad + "relative/sub/up").constData()) == 0);
@@ -276,6 +278,10 @@ private slots:
         QTest::newRow("art folder in the output folder")
             << QStringList{b + "outer/art", music} << 0
             << "the art folder " + b + "outer/art lies in the output folder " + b + "outer" << b + "outer" << b + "outer";
+        if (geteuid() == 0)
+            QTest::newRow("rar fails")
+                << QStringList{"--password-file", pw, b + "large", music} << int(SmallTemporaryFolder)
+                << "rar could not pack the art folder" << "" << "";
         QTest::newRow("output folder read-only")
             << QStringList{art_, music} << int(ReadOnlyOutput) << "cannot write into the output folder " << "" << "";
         // The folders the run makes go with it.
@@ -309,6 +315,17 @@ private slots:
             else
                 QVERIFY(QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::ExeOwner));
         }
+        if (setup & SmallTemporaryFolder) {
+            const QString small = work_.filePath("small-tmp");
+            QVERIFY(Mount("tmpfs", small, "tmpfs", 0, "size=1m"));
+            env.insert("TMPDIR", small);
+        }
+        const auto unmount = qScopeGuard([&] {
+            if (setup & SmallTemporaryFolder) {
+                umount2(QFile::encodeName(work_.filePath("small-tmp")).constData(), MNT_DETACH);
+                mounts_.removeAll(work_.filePath("small-tmp"));
+            }
+        });
         std::atomic<bool> growing = setup & Growing;
         std::thread writer([&] {
             QFile file(work_.filePath("bad/growing/growing.bin"));
@@ -331,7 +348,9 @@ private slots:
             QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         QVERIFY2(run.exitCode != 0, qPrintable(run.output));
-        QVERIFY2(run.output.contains("pack-release: " + says), qPrintable(run.output));
+        // The packer's words start a line of their own, without rar's prompt.
+        QVERIFY2(("\n" + run.output).contains("\npack-release: " + says), qPrintable(run.output));
+        QVERIFY2(!run.output.contains("Enter password") && !run.output.contains("[A]bort"), qPrintable(run.output));
         QVERIFY2(!run.output.contains(Password.left(16)), qPrintable(run.output));
         QVERIFY2(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty(),
                  qPrintable(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ')));
@@ -643,11 +662,12 @@ private:
         return QString::fromLocal8Bit(find.readAllStandardOutput()).trimmed();
     }
 
-    bool Mount(const QString& from, const QString& to, const char* type, unsigned long flags)
+    bool Mount(const QString& from, const QString& to, const char* type, unsigned long flags,
+               const char* options = nullptr)
     {
         QDir().mkpath(to);
         if (mount(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), *type ? type : nullptr,
-                  flags, nullptr) != 0)
+                  flags, options) != 0)
             return false;
         mounts_ << to;
         return true;

@@ -154,9 +154,9 @@ pack_check_unchanged() {
   [ ${#names[@]} -eq 0 ] || fail "files in the art folder changed while rar packed them, so the archive may hold them cut: ${names[*]}; pack again when nothing writes into the folder"
 }
 
-# A log of a step, for the group to read: without rar's password prompt,
-# with the password masked wherever a tool echoes it, and ending in a line
-# break so that the packer's own line starts on its own.
+# A log of a step, for the group to read: without rar's prompts, which
+# nobody answers, with the password masked wherever a tool echoes it, and
+# ending in a line break so that the packer's own line starts on its own.
 #   pack_show_log FILE
 pack_show_log() {
   local line
@@ -164,7 +164,7 @@ pack_show_log() {
     line=${line//'Enter password (will not be echoed):'/}
     [ -n "${password:-}" ] && line=${line//"$password"/(the password)}
     [ -n "${line//[[:space:]]/}" ] && printf '%s\n' "$line"
-  done <"$1" >&2
+  done <"$1" | sed -E 's/ *(\[[A-Z]\][A-Za-z]+(, )?)+ *$//' >&2
   return 0
 }
 
