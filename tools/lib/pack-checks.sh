@@ -168,25 +168,37 @@ pack_show_log() {
   return 0
 }
 
-# The processes that the packer started, and theirs, down the tree.
+# The processes that the packer started, and theirs, down the tree, read
+# from /proc.
 pack_descendants() {
-  ps -e -o pid=,ppid= | awk -v root="$$" '
-    { parent[$1] = $2 }
-    END {
-      found[root] = 1
-      do {
-        more = 0
-        for (p in parent)
-          if (!(p in found) && (parent[p] in found)) { found[p] = 1; more = 1 }
-      } while (more)
-      for (p in found) if (p != root) print p
-    }'
+  local stat pid rest p more=1
+  local -A parent_of=() found=(["$$"]=1)
+  for stat in /proc/[0-9]*/stat; do
+    pid=${stat#/proc/}
+    pid=${pid%/stat}
+    read -r rest 2>/dev/null <"$stat" || continue
+    rest=${rest##*) }
+    rest=${rest#* }
+    parent_of[$pid]=${rest%% *}
+  done
+  while [ "$more" -eq 1 ]; do
+    more=0
+    for p in "${!parent_of[@]}"; do
+      if [ -z "${found[$p]:-}" ] && [ -n "${found[${parent_of[$p]}]:-}" ]; then
+        found[$p]=1
+        more=1
+      fi
+    done
+  done
+  for p in "${!found[@]}"; do
+    [ "$p" = "$$" ] || echo "$p"
+  done
 }
 
 # Whether a process has ended (gone, or a zombie that waits to be reaped).
 pack_ended() {
   local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 0
   stat=${stat##*) }
   [ "${stat%% *}" = Z ]
 }
