@@ -583,12 +583,17 @@ private slots:
 
 private:
     // The packer in a process group of its own, so that a run the test
-    // ends takes everything it started along.
+    // ends takes everything it started along. A test started in the
+    // background of a shell inherits SIGINT ignored, which the packer could
+    // then not catch; it gets the default back.
     static void Start(QProcess& packer, const QStringList& arguments, const QProcessEnvironment& env)
     {
         packer.setProcessChannelMode(QProcess::MergedChannels);
         packer.setProcessEnvironment(env);
-        packer.setChildProcessModifier([] { setpgid(0, 0); });
+        packer.setChildProcessModifier([] {
+            setpgid(0, 0);
+            std::signal(SIGINT, SIG_DFL);
+        });
         packer.start(DIVUVAD_SOURCE_DIR "/tools/pack-release",
                      QStringList{"--build-dir", DIVUVAD_PACKER_BUILD_DIR} + arguments);
     }
