@@ -2,9 +2,11 @@
 
 #include <QFile>
 
-#include <openssl/evp.h>
-
-#include <memory>
+// OpenSSL's own SHA-256 functions rather than its EVP interface: linked in,
+// EVP brings OpenSSL's whole provider machinery along (3.8 MB against 35 kB)
+// for the same code underneath. OpenSSL 3 marks them deprecated; they stay.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 
 namespace {
 
@@ -12,15 +14,15 @@ namespace {
 // which makes the check a fraction of the extraction instead of as long.
 QByteArray Sha256(QFile& file)
 {
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
+    SHA256_CTX context;
+    if (SHA256_Init(&context) != 1)
         return {};
     // A mapped file is hashed where it lies; one that cannot be mapped is
     // read in blocks.
     if (file.size() > 0) {
-        if (const uchar* mapped = file.map(0, file.size())) {
-            const bool hashed = EVP_DigestUpdate(context.get(), mapped, size_t(file.size())) == 1;
-            file.unmap(const_cast<uchar*>(mapped));
+        if (uchar* mapped = file.map(0, file.size())) {
+            const bool hashed = SHA256_Update(&context, mapped, size_t(file.size())) == 1;
+            file.unmap(mapped);
             if (!hashed)
                 return {};
         } else {
@@ -31,16 +33,15 @@ QByteArray Sha256(QFile& file)
                     return {};
                 if (read == 0)
                     break;
-                if (EVP_DigestUpdate(context.get(), block.constData(), size_t(read)) != 1)
+                if (SHA256_Update(&context, block.constData(), size_t(read)) != 1)
                     return {};
             }
         }
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    if (SHA256_Final(digest, &context) != 1)
         return {};
-    return QByteArray(reinterpret_cast<const char*>(digest), int(length));
+    return QByteArray(reinterpret_cast<const char*>(digest), SHA256_DIGEST_LENGTH);
 }
 
 } // namespace
