@@ -37,6 +37,10 @@ endforeach()
 # Installing lays the release out as a user unpacks it.
 install(TARGETS divuvad RUNTIME_DEPENDENCY_SET divuvad_libraries RUNTIME DESTINATION .)
 install(FILES "${DIVUVAD_UNRAR_LIBRARY}" DESTINATION . RENAME "${UnrarLibraryFileName}")
+# What we build goes out without its symbols, which only a debugger reads.
+install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/divuvad\"
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${UnrarLibraryFileName}\" COMMAND_ERROR_IS_FATAL ANY)")
 install(FILES "${DIVUVAD_RELEASE_DIR}/${ArchiveFileName}" "${DIVUVAD_RELEASE_DIR}/${MusicFileName}" DESTINATION .)
 
 # The Qt plugins the program loads: the X platform, the icon's format, and
@@ -67,4 +71,9 @@ install(RUNTIME_DEPENDENCY_SET divuvad_libraries
         "^libxcb\\.so" "^libxcb-(xkb|randr|shm|sync|xfixes|render|shape|xinerama|xinput|glx|present|dri2|dri3)\\.so"
         "^libfontconfig\\.so" "^libfreetype\\.so"
         "^libpulse"
+        # Loaded from the system by the sound server's client, never from
+        # here; ICU's data is the one of IcuData.cmake.
+        "^libdbus-1\\.so" "^libicudata\\.so"
     POST_EXCLUDE_REGEXES "^/lib/ld-linux" "^/lib64/ld-linux")
+
+include(${CMAKE_CURRENT_LIST_DIR}/IcuData.cmake)
