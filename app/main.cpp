@@ -1,3 +1,4 @@
+#include "MessageOutput.h"
 #include "ProcessEnd.h"
 #include "ProgramFolder.h"
 #include "ShippedArchive.h"
@@ -6,6 +7,7 @@
 
 int main(int, char* argv[])
 {
+    KeepMessagesOnStandardError();
     int code = 0;
     {
         // The program takes no arguments, and Qt gets none of its own options.

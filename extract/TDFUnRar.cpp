@@ -4,6 +4,7 @@
 #include "SetIdBits.h"
 #include "UnrarLibrary.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -89,7 +90,9 @@ ExtractReport TDFUnRar::Execute()
         return report;
     }
 
-    std::wstring archive = FileName.toStdWString();
+    // Wide names in the system's own form: Windows' long paths take
+    // backslashes only.
+    std::wstring archive = QDir::toNativeSeparators(FileName).toStdWString();
     RAROpenArchiveDataEx open{};
     open.ArcNameW = archive.data();
     open.OpenMode = mode_ == TDFRarMode::DFRAR_EXTRACT ? RAR_OM_EXTRACT : RAR_OM_LIST;
@@ -126,7 +129,7 @@ ExtractReport TDFUnRar::Execute()
 
 void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
 {
-    std::wstring destination = Directory.toStdWString();
+    std::wstring destination = QDir::toNativeSeparators(Directory).toStdWString();
     std::vector<wchar_t> linkTarget(LibraryPathBuffer);
     for (;;) {
         RARHeaderDataEx header{};
@@ -154,7 +157,8 @@ void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
             report.outcome = ExtractReport::Outcome::EntryFailed;
             report.code = processed;
             if (processed == ERAR_ECREATE || processed == ERAR_EWRITE || processed == ERAR_ECLOSE)
-                report.systemError = GuessWriteError(Directory, (quint64(header.UnpSizeHigh) << 32) | header.UnpSize);
+                report.systemError = GuessWriteError(Directory, (quint64(header.UnpSizeHigh) << 32) | header.UnpSize,
+                                                     PlainPath(Directory, report.entryName));
             return;
         }
         ++report.entriesExtracted;
