@@ -104,23 +104,29 @@ busy() {
   pid=${result#* }
   sleep 3
   a=$(cpu "/proc/$pid/stat")
+  local ga gb
+  ga=$(cpu "/proc/$pid/task/$pid/stat")
   local music
   music=$(thread_stat "$pid" music || true)
   [ -n "$music" ] && ta=$(cpu "$music")
   sleep "$measure_seconds"
   b=$(cpu "/proc/$pid/stat")
+  gb=$(cpu "/proc/$pid/task/$pid/stat")
   [ -n "$music" ] && tb=$(cpu "$music")
   local peak
   peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   awk -v a="$a" -v b="$b" -v s="$measure_seconds" -v p="$peak" -v ta="${ta:-0}" -v tb="${tb:-0}" \
-    'BEGIN { printf "%.2f %d %.2f\n", (b - a) * 100 / s, p, (tb - ta) * 100 / s }'
+    -v ga="$ga" -v gb="$gb" \
+    'BEGIN { printf "%.2f %d %.2f %.2f\n", (b - a) * 100 / s, p, (tb - ta) * 100 / s, (gb - ga) * 100 / s }'
 }
-read -r ours_cpu ours_peak ours_music < <(busy "$release/divuvad")
-read -r bare_cpu bare_peak _ < <(busy "$tools/divuvad-bench-bare-window")
+read -r ours_cpu ours_peak ours_music ours_gui < <(busy "$release/divuvad")
+read -r bare_cpu bare_peak _ bare_gui < <(busy "$tools/divuvad-bench-bare-window")
 read -r overlaid_cpu _ _ < <(busy "$tools/divuvad-bench-bare-window" overlays)
 row "CPU while typing, with music (aim ≤ 1.3)" "$ours_cpu % of a core" "bare window $bare_cpu %" "$(ratio "$ours_cpu" "$bare_cpu")"
+row "CPU while typing, the GUI thread alone (the bare window has no music)" "$ours_gui % of a core" \
+    "bare window $bare_gui %" "$(ratio "$ours_gui" "$bare_gui")"
 row "CPU while typing, against a bare window that also draws the buttons and rows" "$ours_cpu %" \
     "overlaid bare window $overlaid_cpu %" "$(ratio "$ours_cpu" "$overlaid_cpu")"
 mpg123 -q -o pulse --loop -1 "$release/divuvad02.mp3" >/dev/null 2>&1 &
