@@ -3,6 +3,7 @@
 #include "ApplicationTitle.h"
 #include "EAbort.h"
 #include "ErrorBoxText.h"
+#include "IntroSettings.h"
 #include "Utf8FileNames.h"
 
 #include <QIcon>
@@ -15,7 +16,7 @@ TApplication::TApplication(int& argc, char** argv)
 {
     // No display name: Qt would append it to the caption of every box.
     UseUtf8FileNames();
-    setWindowIcon(QIcon(QStringLiteral(":/assets/mainicon.ico")));
+    setWindowIcon(QIcon(IntroSettings::Picture(u"icon.png")));
 }
 
 TApplication* Application()

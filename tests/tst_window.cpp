@@ -1,4 +1,5 @@
 #include "FormLayout.h"
+#include "IntroSettings.h"
 #include "ModalBoxWatcher.h"
 #include "MusicSettings.h"
 #include "ShownWindow.h"
@@ -478,7 +479,7 @@ private:
             const auto* picture = qobject_cast<const TImage*>(form_->FindComponent(QLatin1String(art.name)));
             if (!picture->PictureShown())
                 continue;
-            const QImage bitmap = QImage(QStringLiteral(":/assets/%1.bmp").arg(QLatin1String(art.bitmap)))
+            const QImage bitmap = QImage(IntroSettings::Picture(QLatin1String(art.bitmap) + QStringLiteral(".bmp")))
                                       .convertToFormat(QImage::Format_RGB32);
             const QRgb key = bitmap.pixel(0, bitmap.height() - 1);
             for (int y = 0; y < std::min(bitmap.height(), art.place.height()); ++y) {
