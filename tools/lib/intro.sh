@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# shellcheck disable=SC2154 # here, staging and build_dir are the packer's
+# shellcheck disable=SC2154 # here, work and build_dir are the packer's
 # The release packer's intro: a group's own announcement, pictures and texts,
 # given as a folder of files (--intro), and the default intro written out as
 # such a folder to start from (--intro-template). Sourced by tools/pack-release,
@@ -61,12 +61,12 @@ README
   echo "pack-release: wrote the default intro to $dir"
 }
 
-# Copies the intro folder $1 into the staging folder, so that the files that
-# are checked are the files that are built, and checks them with the
-# program's own rules, in a build of the default intro. Sets intro_dir to the
-# copy once it has passed.
+# Copies the intro folder $1 into the packer's private folder, so that the
+# files that are checked are the files that are built, and checks them with
+# the program's own rules, in a build of the default intro. Sets intro_dir to
+# the copy once it has passed.
 intro_take() {
-  local given=$1 copy="$staging/intro"
+  local given=$1 copy="$work/intro"
   [ -d "$given" ] || fail "the intro folder $given does not exist"
   mkdir -p "$copy"
   # Every entry is copied, so that the check sees the names a group gave;
