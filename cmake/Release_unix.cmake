@@ -6,6 +6,11 @@
 set_target_properties(divuvad PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
 target_link_options(divuvad PRIVATE "LINKER:--disable-new-dtags")
 
+# What we build goes out without its symbols, which only a debugger reads.
+install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/divuvad\"
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${UnrarLibraryFileName}\" COMMAND_ERROR_IS_FATAL ANY)")
+
 # The Qt plugins the program loads: the X platform, the icon's format, and
 # the keyboard's compose table. Qt finds them through qt.conf. Debian's Qt
 # does not list its plugins in its package, so each is looked up by name.
@@ -34,4 +39,9 @@ install(RUNTIME_DEPENDENCY_SET divuvad_libraries
         "^libxcb\\.so" "^libxcb-(xkb|randr|shm|sync|xfixes|render|shape|xinerama|xinput|glx|present|dri2|dri3)\\.so"
         "^libfontconfig\\.so" "^libfreetype\\.so"
         "^libpulse"
+        # Loaded from the system by the sound server's client, never from
+        # here; ICU's data is the one of IcuData.cmake.
+        "^libdbus-1\\.so" "^libicudata\\.so"
     POST_EXCLUDE_REGEXES "^/lib/ld-linux" "^/lib64/ld-linux")
+
+include(${CMAKE_CURRENT_LIST_DIR}/IcuData.cmake)

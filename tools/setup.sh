@@ -19,6 +19,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6multimedia6
   qt6-qpa-plugins libgl-dev
   libjpeg62-turbo-dev
+  libssl-dev icu-devtools
   libmpg123-dev
   libunrar5 libunrar-dev rar unrar
   lame sox

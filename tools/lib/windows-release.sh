@@ -64,11 +64,11 @@ windows_release_place() {
   local work=$1 staging=$2 out_dir=$3 name=$4
   mv "$work/$name-windows" "$work/$name-windows.zip" "$staging/"
   if ! mv -T "$staging/$name-windows" "$out_dir/$name-windows" 2>/dev/null; then
-    rm -rf "${out_dir:?}/$name" "${out_dir:?}/$name.tar.gz"
+    rm -rf "${out_dir:?}/$name" "${out_dir:?}/$name.tar.xz"
     fail "$out_dir/$name-windows appeared while the release was made"
   fi
   if ! ln -T "$staging/$name-windows.zip" "$out_dir/$name-windows.zip" 2>/dev/null; then
-    rm -rf "${out_dir:?}/$name" "${out_dir:?}/$name.tar.gz" "${out_dir:?}/$name-windows"
+    rm -rf "${out_dir:?}/$name" "${out_dir:?}/$name.tar.xz" "${out_dir:?}/$name-windows"
     fail "$out_dir/$name-windows.zip appeared while the release was made"
   fi
   echo "pack-release: made $out_dir/$name-windows and $out_dir/$name-windows.zip"
