@@ -164,6 +164,20 @@ private slots:
         QVERIFY2(code == 0, qPrintable(set));
     }
 
+    // A row that failed half-way leaves its program running under Wine,
+    // where ending the launcher does not end the program: end every Wine
+    // process and wait until no window of the program is left, so that the
+    // next row finds its own program's window and no other.
+    void cleanup()
+    {
+        int code = -1;
+        if (!qEnvironmentVariableIsEmpty("WINEPREFIX"))
+            Run(DIVUVAD_WINESERVER, {"-k"}, code, 30000);
+        QDeadlineTimer deadline(WineDeadline);
+        while (!x_.WindowNamed("^divuvad$", false).isEmpty() && !deadline.hasExpired())
+            QTest::qWait(250);
+    }
+
     void cleanupTestCase()
     {
         int code = -1;
