@@ -63,13 +63,33 @@ bool MakeTone(const QString& mp3)
     return lame.waitForFinished(60000) && lame.exitCode() == 0;
 }
 
-// The frequency of the tone between two samples, from its zero crossings.
+// The tone's pitch, from its zero crossings, as the median over stretches
+// of 200 ms that are sound all through: a gap that Wine's output leaves on
+// a loaded machine is a matter of the machine, not of the pitch.
 double Hertz(const std::vector<short>& samples, int from, int until)
 {
-    int crossings = 0;
-    for (int i = from + 1; i < until; ++i)
-        crossings += (samples[size_t(i) - 1] < 0) != (samples[size_t(i)] < 0);
-    return until > from ? crossings / 2.0 / ((until - from) / 44100.0) : 0.0;
+    constexpr int Stretch = 8820;
+    constexpr int Block = 441;
+    std::vector<double> pitches;
+    for (int start = from; start + Stretch <= until; start += Stretch) {
+        bool sounding = true;
+        for (int block = start; block < start + Stretch && sounding; block += Block) {
+            int peak = 0;
+            for (int i = block; i < block + Block; ++i)
+                peak = std::max(peak, std::abs(int(samples[size_t(i)])));
+            sounding = peak > 2000;
+        }
+        if (!sounding)
+            continue;
+        int crossings = 0;
+        for (int i = start + 1; i < start + Stretch; ++i)
+            crossings += (samples[size_t(i) - 1] < 0) != (samples[size_t(i)] < 0);
+        pitches.push_back(crossings / 2.0 / (Stretch / 44100.0));
+    }
+    if (pitches.size() < 5)
+        return 0.0;
+    std::sort(pitches.begin(), pitches.end());
+    return pitches[pitches.size() / 2];
 }
 
 int Peak(const std::vector<short>& samples, int from, int until)
