@@ -15,7 +15,10 @@ XSession::~XSession()
 bool XSession::Start()
 {
     server_.setProgram(QStringLiteral("Xvfb"));
-    server_.setArguments({"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    // Without -noreset the server starts over whenever its last client goes,
+    // as between two programs of a test, and a program that connects in
+    // that moment is turned away.
+    server_.setArguments({"-displayfd", "1", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
     server_.start();
     if (!server_.waitForStarted())
         return false;

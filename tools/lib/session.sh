@@ -10,7 +10,7 @@ start_session() {
   pulseaudio -D -n --exit-idle-time=-1 --system=false \
     "--load=module-null-sink sink_name=nullsink rate=44100 channels=2" \
     --load=module-native-protocol-unix 2>/dev/null
-  exec {session_x}< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1024x768x24 2>/dev/null & echo "pid $!")
+  exec {session_x}< <(Xvfb -displayfd 1 -noreset -nolisten tcp -screen 0 1024x768x24 2>/dev/null & echo "pid $!")
   local line display=
   while read -r -u "$session_x" line; do
     case "$line" in
