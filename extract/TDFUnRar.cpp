@@ -1,6 +1,7 @@
 #include "TDFUnRar.h"
 
 #include "GuessWriteError.h"
+#include "LinkInTheWay.h"
 #include "SetIdBits.h"
 #include "UnrarLibrary.h"
 
@@ -149,6 +150,8 @@ void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
             report.outcome = ExtractReport::Outcome::NameTooLong;
             return;
         }
+        if (operation_ == RAR_EXTRACT && !(header.Flags & RHDF_DIRECTORY))
+            LinkInTheWay::Remove(PlainPath(Directory, report.entryName));
         const int processed = library_->ProcessFileW(handle, operation_, destination.data(), nullptr);
         if (processed != ERAR_SUCCESS) {
             report.outcome = ExtractReport::Outcome::EntryFailed;

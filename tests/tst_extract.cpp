@@ -75,14 +75,15 @@ const QString Password = RarFixture::ArchivePassword();
 const QString Library = QString::fromUtf8(ExtractSettings::UnrarLibraryFileName);
 
 // Where an attacker's archive is made: the folder packed from, the archive,
-// the sandbox around the target, a folder in it outside the target, and a
-// tag that makes an absolute path of this run's own.
+// the sandbox around the target, a folder in it outside the target, a tag
+// that makes an absolute path of this run's own, and the target.
 struct AttackPlace {
     QString source;
     QString archive;
     QString sandbox;
     QString outside;
     QString tag;
+    QString target;
 };
 // Makes an archive that tries to write outside the target; false when it
 // could not be made.
@@ -127,6 +128,34 @@ bool HardLinkOut(const AttackPlace& at)
     return RarFixture::Rar(at.source, {"a", "-idq", "-oh", at.archive, "aa/aa/outside/secret.txt",
                                        "aa/aa/outside/link.txt"}) == 0
         && RarFixture::PatchRar5Header(at.archive, "link.txt", "aa/aa/outside/secret.txt", "../../outside/secret.txt");
+}
+
+// A link planted in the target before the run, where the archive has a
+// file: a symbolic link (relative or absolute) or a hard link to the
+// user's file outside.
+enum class Planted { RelativeSymlink, AbsoluteSymlink, HardLink };
+CraftAttack LinkPlantedInTheTarget(Planted kind)
+{
+    return [kind](const AttackPlace& at) {
+        FileTree::Make(at.source, {{"info/x.nfo", "the entry\n"}});
+        if (!QDir().mkpath(at.target + "/info"))
+            return false;
+        const QByteArray place = QFile::encodeName(at.target + "/info/x.nfo");
+        const QByteArray secret = QFile::encodeName(at.outside + "/secret.txt");
+        const bool planted = kind == Planted::HardLink ? ::link(secret.constData(), place.constData()) == 0
+            : kind == Planted::AbsoluteSymlink         ? ::symlink(secret.constData(), place.constData()) == 0
+                                                       : ::symlink("../../../outside/secret.txt", place.constData()) == 0;
+        return planted && QFile(at.target + "/info/x.nfo").size() > 0
+            && RarFixture::Rar(at.source, {"a", "-idq", at.archive, "info/x.nfo"}) == 0;
+    };
+}
+
+// A folder whose set-group-ID bit the archive carries, with a file in it.
+bool SetGroupIdFolder(const AttackPlace& at)
+{
+    FileTree::Make(at.source, {{"shared/a.txt", "a\n"}});
+    return ::chmod(QFile::encodeName(at.source + "/shared").constData(), 02775) == 0
+        && RarFixture::Rar(at.source, {"a", "-idq", at.archive, "shared"}) == 0;
 }
 
 } // namespace
@@ -382,11 +411,29 @@ private slots:
         QCOMPARE(Mode(target_ + "/tools/run.sh"), 0755);
     }
 
+    void brokenLibraryBesideGivesWayToTheSystems_data()
+    {
+        // How many bytes of our own build lie beside the program; -1 for a
+        // text file in its place.
+        QTest::addColumn<qint64>("keep");
+        QTest::newRow("not a library") << qint64(-1);
+        // Cut where the loader would map pages past the file's end.
+        for (const qint64 size : {1000, 4096, 65536})
+            QTest::newRow(qPrintable(QString("cut to %1 bytes").arg(size))) << size;
+    }
     void brokenLibraryBesideGivesWayToTheSystems()
     {
+        QFETCH(qint64, keep);
         QVERIFY(RarFixture::PackEncrypted(source_, archive_));
-        FileTree::Make(program_, {{Library, "not a library\n"}});
-        QVERIFY(Run(archive_, Password).Succeeded());
+        if (keep < 0) {
+            FileTree::Make(program_, {{Library, "not a library\n"}});
+        } else {
+            QVERIFY(QFile::copy(DIVUVAD_BUILT_UNRAR, program_ + "/" + Library));
+            QVERIFY(RarFixture::Truncate(program_ + "/" + Library, keep));
+        }
+        const ExtractReport report = Run(archive_, Password);
+        QVERIFY(report.Succeeded());
+        QVERIFY(!report.besideProblem.isEmpty());
         QCOMPARE(FileTree::Snapshot(target_), FileTree::Snapshot(source_));
     }
 
@@ -630,6 +677,10 @@ private slots:
         QTest::newRow("symlink out, then a file through it") << CraftAttack(SymlinkOut(false));
         QTest::newRow("absolute symlink, then a file through it") << CraftAttack(SymlinkOut(true));
         QTest::newRow("hard link to a file outside") << CraftAttack(HardLinkOut);
+        QTest::newRow("symlink out planted in the target") << LinkPlantedInTheTarget(Planted::RelativeSymlink);
+        QTest::newRow("absolute symlink planted in the target") << LinkPlantedInTheTarget(Planted::AbsoluteSymlink);
+        QTest::newRow("hard link planted in the target") << LinkPlantedInTheTarget(Planted::HardLink);
+        QTest::newRow("set-group-ID folder") << CraftAttack(SetGroupIdFolder);
     }
     void nothingEscapes()
     {
@@ -640,29 +691,37 @@ private slots:
         const QString absolute = "/tmp/divuvad-escape-" + tag;
         QDir(source_).removeRecursively();
         QDir().mkpath(source_);
-        const bool packed = craft({source_, archive_, sandbox_->path(), outside, tag});
+        const bool packed = craft({source_, archive_, sandbox_->path(), outside, tag, target_});
         QVERIFY2(packed, "the crafted archive could not be made");
 
-        const Files before = FileTree::Snapshot(sandbox_->path());
-        Run(archive_, Password);
-        Files after = FileTree::Snapshot(sandbox_->path());
-        // Only the target folder may have changed.
+        // Only the target folder may change.
         const QString targetPrefix = QDir(sandbox_->path()).relativeFilePath(target_) + "/";
-        for (auto it = after.begin(); it != after.end();) {
-            if (it.key().startsWith(targetPrefix))
-                it = after.erase(it);
-            else
-                ++it;
-        }
-        QCOMPARE(after, before);
+        const auto outsideTheTarget = [&] {
+            Files files = FileTree::Snapshot(sandbox_->path());
+            for (auto it = files.begin(); it != files.end();) {
+                if (it.key().startsWith(targetPrefix))
+                    it = files.erase(it);
+                else
+                    ++it;
+            }
+            return files;
+        };
+        const Files before = outsideTheTarget();
+        Run(archive_, Password);
+        QVERIFY(QFileInfo::exists(target_));
+        QCOMPARE(outsideTheTarget(), before);
         QVERIFY(!QFileInfo::exists(absolute));
         QVERIFY(!QFileInfo::exists("/tmp/divuvad-escape-" + tag));
         struct stat info {};
         QVERIFY(stat(QFile::encodeName(outside + "/secret.txt").constData(), &info) == 0);
         QCOMPARE(int(info.st_nlink), 1);
-        // Whatever landed in the target, no link in it leads out.
+        // Whatever landed in the target, no link in it leads out, and
+        // nothing in it carries a set-ID bit.
         const Files written = FileTree::Snapshot(target_);
         for (auto it = written.begin(); it != written.end(); ++it) {
+            const int mode = Mode(target_ + "/" + it.key());
+            QVERIFY2(mode >= 0 && !(mode & (S_ISUID | S_ISGID)),
+                     qPrintable(it.key() + " has the mode " + QString::number(mode, 8)));
             if (it.value().startsWith("-> ")) {
                 const QString resolved = QFileInfo(target_ + "/" + it.key()).canonicalFilePath();
                 QVERIFY2(resolved.isEmpty() || resolved.startsWith(QFileInfo(target_).canonicalFilePath()),
