@@ -4,6 +4,7 @@
 #include "LinkInTheWay.h"
 #include "SetIdBits.h"
 #include "UnrarLibrary.h"
+#include "WriteObstacle.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -90,6 +91,13 @@ ExtractReport TDFUnRar::Execute()
         return report;
     }
 
+    // The library cuts a longer archive path short without a word and then
+    // cannot open what it names.
+    if (QFile::encodeName(FileName).size() > ExtractReport::ArchivePathLimit) {
+        report.outcome = ExtractReport::Outcome::ArchivePathTooLong;
+        report.archivePathBytes = QFile::encodeName(FileName).size();
+        return report;
+    }
     std::wstring archive = FileName.toStdWString();
     RAROpenArchiveDataEx open{};
     open.ArcNameW = archive.data();
@@ -156,8 +164,10 @@ void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
         if (processed != ERAR_SUCCESS) {
             report.outcome = ExtractReport::Outcome::EntryFailed;
             report.code = processed;
-            if (processed == ERAR_ECREATE || processed == ERAR_EWRITE || processed == ERAR_ECLOSE)
+            if (processed == ERAR_ECREATE || processed == ERAR_EWRITE || processed == ERAR_ECLOSE) {
                 report.systemError = GuessWriteError(Directory, (quint64(header.UnpSizeHigh) << 32) | header.UnpSize);
+                report.obstacle = WriteObstacle::Find(Directory, report.entryName);
+            }
             return;
         }
         ++report.entriesExtracted;

@@ -20,6 +20,9 @@
 #include <functional>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +32,10 @@ Q_DECLARE_METATYPE(ExtractReport::Outcome)
 // The archives of the outcome table.
 enum class Fixture { EncryptedHeaders, EncryptedData, Plain, TextFile, EmptyFile, BitFlipped, CutInHalf, VolumeMissing };
 Q_DECLARE_METATYPE(Fixture)
+
+// What stands in the way of an install whose archive is fine.
+enum class InTheWay { ReleasePath2100, ReleasePath4000, FileForTheTarget, ImmutableFile, NoFreeInodes };
+Q_DECLARE_METATYPE(InTheWay)
 
 // How a test spoils an archive after it was packed.
 enum class Damage { None, CutTo, CutToHalf, ChangeByte, Replace };
@@ -452,6 +459,79 @@ private slots:
         QVERIFY(!QFileInfo::exists(target_));
     }
 
+    void causesAreNamed_data()
+    {
+        QTest::addColumn<InTheWay>("inTheWay");
+        QTest::addColumn<QString>("says");
+        const QString nothing = "\n\nNothing was extracted.";
+        QTest::newRow("release path of 2100 bytes") << InTheWay::ReleasePath2100
+            << "Error: the path of ap_o2.rar is 2100 bytes long, and the UnRAR library reads at most 2047: "
+               "move the release to a shorter path." + nothing;
+        QTest::newRow("release path of 4000 bytes") << InTheWay::ReleasePath4000
+            << "Error: the path of ap_o2.rar is 4000 bytes long, and the UnRAR library reads at most 2047: "
+               "move the release to a shorter path." + nothing;
+        QTest::newRow("a file under the target's name") << InTheWay::FileForTheTarget
+            << "could not be created in divuvad02: \"divuvad02\" is a file, where a folder is needed." + nothing;
+        QTest::newRow("an immutable file under an entry's name") << InTheWay::ImmutableFile
+            << "Error: \"info/divuvad02.nfo\" could not be created in divuvad02: \"divuvad02/info/divuvad02.nfo\" "
+               "is marked immutable and may not be changed.";
+        QTest::newRow("a disk without free inodes") << InTheWay::NoFreeInodes
+            << "could not be created in divuvad02: the disk has room for no more files, though it has space left.";
+    }
+    void causesAreNamed()
+    {
+        QFETCH(InTheWay, inTheWay);
+        QFETCH(QString, says);
+        if (inTheWay == InTheWay::ReleasePath2100 || inTheWay == InTheWay::ReleasePath4000) {
+            // Folders of 100 bytes down to the length asked for.
+            const qsizetype length = inTheWay == InTheWay::ReleasePath2100 ? 2100 : 4000;
+            const qsizetype tail = QFile::encodeName("/" + QString(ExtractSettings::ArchiveFileName)).size();
+            QString folder = sandbox_->path();
+            while (QFile::encodeName(folder).size() + tail + 101 < length)
+                folder += u'/' + QString(99, u'p');
+            folder += u'/' + QString(length - tail - QFile::encodeName(folder).size() - 1, u'q');
+            program_ = folder;
+            archive_ = program_ + "/" + ExtractSettings::ArchiveFileName;
+            target_ = program_ + "/" + ExtractSettings::TargetFolderName;
+            QVERIFY(QDir().mkpath(program_));
+            QCOMPARE(QFile::encodeName(archive_).size(), length);
+        }
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
+        QVERIFY(QFileInfo(archive_).isReadable());
+        QString immutable;
+        switch (inTheWay) {
+        case InTheWay::ReleasePath2100:
+        case InTheWay::ReleasePath4000:
+            break;
+        case InTheWay::FileForTheTarget:
+            FileTree::Make(program_, {{ExtractSettings::TargetFolderName, "a file where the folder goes\n"}});
+            break;
+        case InTheWay::ImmutableFile:
+            immutable = target_ + "/info/divuvad02.nfo";
+            FileTree::Make(target_, {{"info/divuvad02.nfo", "the user's locked copy\n"}});
+            if (!SetImmutable(immutable, true))
+                QSKIP("this file system has no immutable files");
+            break;
+        case InTheWay::NoFreeInodes:
+            // Room for the bytes, and for the target and three entries.
+            QVERIFY(QDir().mkpath(target_));
+            if (!Mount(target_, "size=16m,nr_inodes=4"))
+                QSKIP("cannot mount a small tmpfs here (needs root or CAP_SYS_ADMIN); free inodes are not tested");
+            break;
+        }
+        const ExtractReport report = Run(archive_, Password);
+        if (!immutable.isEmpty())
+            SetImmutable(immutable, false);
+        QVERIFY(!report.Succeeded());
+        const QString text = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02").text;
+        QVERIFY2(text.contains(says), qPrintable(text));
+        if (!immutable.isEmpty()) {
+            QFile kept(immutable);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("the user's locked copy\n"));
+        }
+    }
+
     void namesTheLibraryCannotWrite_data()
     {
         QTest::addColumn<QString>("stored");
@@ -815,6 +895,19 @@ private:
         if (lstat(QFile::encodeName(path).constData(), &info) != 0)
             return -1;
         return int(info.st_mode & 07777);
+    }
+
+    static bool SetImmutable(const QString& path, bool on)
+    {
+        const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return done;
     }
 
     bool Mount(const QString& where, const char* options, unsigned long flags = 0)
