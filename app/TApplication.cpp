@@ -2,6 +2,7 @@
 
 #include "ApplicationTitle.h"
 #include "EAbort.h"
+#include "EmptyTitle.h"
 #include "ErrorBoxText.h"
 #include "Utf8FileNames.h"
 
@@ -16,6 +17,7 @@ TApplication::TApplication(int& argc, char** argv)
     // No display name: Qt would append it to the caption of every box.
     UseUtf8FileNames();
     setWindowIcon(QIcon(QStringLiteral(":/assets/mainicon.ico")));
+    installEventFilter(new EmptyTitle(this));
 }
 
 TApplication* Application()

@@ -3,6 +3,8 @@
 #include "XSession.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -162,6 +164,84 @@ private slots:
         Xdotool({"mouseup", "1"});
         QTRY_COMPARE_WITH_TIMEOUT(Geometry(), FormLayout::Form.translated(60, 40), 5000);
         QCOMPARE(program_.state(), QProcess::Running);
+    }
+
+    void emptyTitleStaysEmpty_data()
+    {
+        QTest::addColumn<QString>("programName");
+        // The title rule cuts the name at its first dot.
+        QTest::newRow("a hidden file") << ".hidden";
+        QTest::newRow("a hidden file with more dots") << ".intro.2004";
+    }
+    void emptyTitleStaysEmpty()
+    {
+        QFETCH(QString, programName);
+        cleanup();
+        // The program and its music under another name, in a folder of
+        // their own.
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(DIVUVAD_PROGRAM, folder.filePath(programName)));
+        QVERIFY(QFile::setPermissions(folder.filePath(programName),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::copy(DIVUVAD_MUSIC, folder.filePath(QFileInfo(DIVUVAD_MUSIC).fileName())));
+        window_ = x_.StartProgram(program_, folder.filePath(programName), {}, workingDir_.path());
+        QVERIFY(!window_.isEmpty());
+        // Neither the taskbar's name nor the old one holds the file's name.
+        QTRY_COMPARE_WITH_TIMEOUT(x_.Titles(window_), QStringLiteral(" | "), 20000);
+        QTest::qWait(500);
+        QCOMPARE(x_.Titles(window_), QStringLiteral(" | "));
+        cleanup();
+    }
+
+    void withoutADisplayItSaysWhatIsMissing_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("wayland");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("DISPLAY not set") << QString() << QString() << "no X display: DISPLAY is not set";
+        QTest::newRow("no server at DISPLAY") << ":%1" << QString() << "cannot connect to the X display :%1";
+        QTest::newRow("Wayland without a compositor, DISPLAY not set")
+            << QString() << "wayland-divuvad-none"
+            << "no X display: DISPLAY is not set, and no Wayland compositor answers at wayland-divuvad-none";
+        QTest::newRow("Wayland without a compositor, no server at DISPLAY")
+            << ":%1" << "wayland-divuvad-none"
+            << "cannot connect to the X display :%1, and no Wayland compositor answers at wayland-divuvad-none";
+    }
+    void withoutADisplayItSaysWhatIsMissing()
+    {
+        QFETCH(QString, display);
+        QFETCH(QString, wayland);
+        QFETCH(QString, says);
+        cleanup();
+        // A display number that no server on this machine has taken.
+        int free = 900;
+        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(free))
+               || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(free)))
+            ++free;
+        display.replace("%1", QString::number(free));
+        says.replace("%1", QString::number(free));
+        QProcessEnvironment environment = x_.Environment();
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.remove("QT_QPA_PLATFORM");
+        if (!display.isEmpty())
+            environment.insert("DISPLAY", display);
+        if (!wayland.isEmpty())
+            environment.insert("WAYLAND_DISPLAY", wayland);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(DIVUVAD_PROGRAM, {});
+        QVERIFY(program.waitForStarted(20000));
+        if (!program.waitForFinished(60000)) {
+            program.kill();
+            program.waitForFinished(5000);
+            QFAIL("the program did not end");
+        }
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        // One line, and only the one.
+        QCOMPARE(errors, "divuvad: " + says + "\n");
     }
 
     void endsWithExitCodeZero_data()
