@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
-AudioOutput::AudioOutput(std::shared_ptr<Playback> playback, std::function<void()> ended)
+AudioOutput::AudioOutput(std::shared_ptr<Playback> playback, std::function<void()> ended,
+                         std::function<void()> noDevice)
     : playback_(std::move(playback))
     , ended_(std::move(ended))
+    , noDevice_(std::move(noDevice))
 {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(FeedMilliseconds);
@@ -16,9 +18,20 @@ AudioOutput::AudioOutput(std::shared_ptr<Playback> playback, std::function<void(
 
 AudioOutput::~AudioOutput()
 {
+    if (question_)
+        question_->Withdraw();
     timer_.stop();
     if (sink_)
         sink_->stop();
+}
+
+void AudioOutput::Connect()
+{
+    question_ = SoundDevices::AskForDefaultOutput(this, [this](const QAudioDevice& device) {
+        question_.reset();
+        if (!Start(device))
+            noDevice_();
+    });
 }
 
 bool AudioOutput::Start(const QAudioDevice& device)

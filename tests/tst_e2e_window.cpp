@@ -1,5 +1,6 @@
 #include "CloseHotSpot.h"
 #include "OnScreen.h"
+#include "PulseServer.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <signal.h>
 
 // The real program on a real X server: where its window stands, what it
 // shows, and how it ends. The X server, xdotool, xwininfo and ImageMagick's
@@ -242,6 +246,57 @@ private slots:
         QCOMPARE(program.exitCode(), 1);
         // One line, and only the one.
         QCOMPARE(errors, "divuvad: " + says + "\n");
+    }
+
+    void soundServerThatDoesNotAnswer_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("the daemon stopped") << int(SIGSTOP);
+    }
+    void soundServerThatDoesNotAnswer()
+    {
+        QFETCH(int, signal);
+        cleanup();
+        // A sound server of the test's own, for this case alone.
+        const QList<QByteArray> names{"XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "PULSE_STATE_PATH", "PULSE_SERVER", "HOME"};
+        QList<QByteArray> saved;
+        for (const QByteArray& name : names)
+            saved << qgetenv(name.constData());
+        const auto restore = qScopeGuard([&] {
+            for (qsizetype i = 0; i < names.size(); ++i)
+                qputenv(names[i].constData(), saved[i]);
+        });
+        PulseServer pulse;
+        QVERIFY2(pulse.Start(), qPrintable(pulse.Error()));
+        const qint64 daemon = pulse.Pid();
+        QVERIFY(daemon > 0);
+        QVERIFY(::kill(pid_t(daemon), signal) == 0);
+        const auto resume = qScopeGuard([daemon] { ::kill(pid_t(daemon), SIGCONT); });
+
+        program_.setProcessEnvironment(x_.Environment());
+        program_.setWorkingDirectory(workingDir_.path());
+        program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program_.start(DIVUVAD_PROGRAM, {});
+        QVERIFY(program_.waitForStarted(20000));
+        // libpulse gives a server that does not answer 30 s; a window that
+        // waits for the server is not there before then.
+        const QString pid = QString::number(program_.processId());
+        QDeadlineTimer deadline(20000);
+        QString window;
+        while (window.isEmpty() && !deadline.hasExpired()) {
+            window = Xdotool({"search", "--onlyvisible", "--pid", pid}).section('\n', 0, 0).trimmed();
+            if (window.isEmpty())
+                QThread::msleep(100);
+        }
+        QVERIFY2(!window.isEmpty(), "no window while the sound server does not answer");
+        QCOMPARE(x_.Geometry(window), FormLayout::Form);
+
+        // Once the server answers, the music comes, and no box with it.
+        ::kill(pid_t(daemon), SIGCONT);
+        QTRY_COMPARE_WITH_TIMEOUT(pulse.Streams(), 1, 60000);
+        QCOMPARE(Xdotool({"search", "--onlyvisible", "--pid", pid}).trimmed(), window);
+        QCOMPARE(program_.state(), QProcess::Running);
+        cleanup();
     }
 
     void endsWithExitCodeZero_data()

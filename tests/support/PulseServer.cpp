@@ -73,6 +73,12 @@ QString PulseServer::Pactl(const QStringList& arguments) const
     return QString::fromLocal8Bit(pactl.readAllStandardOutput());
 }
 
+qint64 PulseServer::Pid() const
+{
+    QFile pidFile(runtime_.filePath("pulse/pid"));
+    return pidFile.open(QIODevice::ReadOnly) ? QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong() : 0;
+}
+
 int PulseServer::Streams() const
 {
     return Pactl({"list", "short", "sink-inputs"}).split('\n', Qt::SkipEmptyParts).size();

@@ -28,6 +28,10 @@ public:
     // How many streams play into the sink right now.
     int Streams() const;
 
+    // The daemon's process, for a test that stops and continues it; 0 when
+    // it is not known.
+    qint64 Pid() const;
+
 private:
     QString Pactl(const QStringList& arguments) const;
 
