@@ -101,6 +101,8 @@ QString WhatWentWrong(const ExtractReport& r, const QString& archive, const QStr
     case Outcome::VolumeMissing:
         return QStringLiteral("%1 goes on in the volume %2, which is missing")
             .arg(archive, QFileInfo(r.volumeName).fileName());
+    case Outcome::Interrupted:
+        return QStringLiteral("extracting %1 was interrupted").arg(archive);
     case Outcome::ArchivePathTooLong:
         return QStringLiteral("the path of %1 is %2 bytes long, and the UnRAR library reads at most %3: "
                               "move the release to a shorter path")

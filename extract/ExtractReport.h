@@ -17,6 +17,7 @@ struct ExtractReport {
         NameTooLong,     // an entry's path is longer than the library can write
         NothingInside,   // the archive ended before its first entry
         ArchivePathTooLong, // the archive's path is longer than the library reads
+        Interrupted,     // the program was asked to end while it ran
     };
 
     Outcome outcome = Outcome::Extracted;

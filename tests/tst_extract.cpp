@@ -17,7 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <csignal>
 #include <functional>
+#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -530,6 +533,70 @@ private slots:
             QVERIFY(kept.open(QIODevice::ReadOnly));
             QCOMPARE(kept.readAll(), QByteArray("the user's locked copy\n"));
         }
+    }
+
+    void endRequestStopsTheRunAndLeavesNoHalfEntry_data()
+    {
+        QTest::addColumn<int>("request");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void endRequestStopsTheRunAndLeavesNoHalfEntry()
+    {
+        QFETCH(int, request);
+        // Half a gigabyte of zeros packs small and takes the library a while
+        // to write; it is packed once for every row.
+        static QTemporaryDir packed;
+        const QString big = packed.filePath("big.rar");
+        if (!QFileInfo::exists(big)) {
+            const QString source = packed.filePath("source");
+            FileTree::Make(source, {{"a first.txt", "first\n"}});
+            QFile zeros(source + "/big/zeros.bin");
+            QVERIFY(QDir().mkpath(source + "/big"));
+            QVERIFY(zeros.open(QIODevice::WriteOnly) && zeros.resize(qint64(512) << 20));
+            zeros.close();
+            QVERIFY(RarFixture::Rar(source, {"a", "-idq", "-hp" + Password, big, "a first.txt", "big/zeros.bin"}) == 0);
+            QDir(source).removeRecursively();
+        }
+        QVERIFY(QFile::copy(big, archive_));
+
+        // The program's own action for the request, in the test a note: the
+        // run hands the request on to it once it has cleaned up.
+        static std::atomic<int> handedOn;
+        handedOn = 0;
+        struct sigaction noted {}, before {};
+        noted.sa_handler = [](int signal) { handedOn = signal; };
+        sigemptyset(&noted.sa_mask);
+        QVERIFY(sigaction(request, &noted, &before) == 0);
+        const auto restore = qScopeGuard([&] { sigaction(request, &before, nullptr); });
+
+        // The request comes once the big entry is being written.
+        const QString entry = target_ + "/big/zeros.bin";
+        std::atomic<bool> sent = false;
+        std::atomic<bool> done = false;
+        std::thread requester([&] {
+            while (!done) {
+                if (QFileInfo(entry).size() > 0) {
+                    ::kill(getpid(), request);
+                    sent = true;
+                    return;
+                }
+                std::this_thread::yield();
+            }
+        });
+        const ExtractReport report = Run(archive_, Password);
+        done = true;
+        requester.join();
+        QVERIFY2(sent, "the entry was never seen being written");
+        QCOMPARE(handedOn.load(), request);
+        QCOMPARE(report.outcome, Outcome::Interrupted);
+        QVERIFY(!QFileInfo::exists(entry));
+        QCOMPARE(FileTree::Snapshot(target_).value("a first.txt"), QByteArray("first\n"));
+        // Outside a run the request is the program's again.
+        struct sigaction now {};
+        QVERIFY(sigaction(request, nullptr, &now) == 0);
+        QVERIFY(now.sa_handler == noted.sa_handler);
     }
 
     void namesTheLibraryCannotWrite_data()
