@@ -17,7 +17,9 @@ class QIODevice;
 // The sound device, fed on a thread of its own: it finds the default device
 // without holding up any other thread, and while a play is under way it
 // keeps the device's buffer filled from the decoder, so the music goes on
-// whatever the GUI thread is busy with. When the decoder has handed out the
+// whatever the GUI thread is busy with. When the device goes (the sound
+// server ends or restarts), it asks for the default device again and again,
+// a while apart, until one takes the music, which goes on where it was. When the decoder has handed out the
 // last frame it says so at once, while the device still holds the music's
 // last moments, so that a play that follows at once joins without a gap.
 class AudioOutput : public QObject {
@@ -45,11 +47,18 @@ public:
     static constexpr int BufferMilliseconds = 250;
     static constexpr int FeedMilliseconds = 40;
     static constexpr int FeedsBetweenTicks = 16;
+    // How long it waits before it asks again for a device after one went.
+    static constexpr int ReconnectMilliseconds = 1000;
 
 private:
     // Opens the device for the decoder's format; false when it refuses.
     bool Start(const QAudioDevice& device);
     void Tick();
+    // Whether the device has gone from under the sink.
+    bool Lost() const;
+    // Lets go of a device that went, and asks again a while later.
+    void Reconnect();
+    void AskAgain();
     void Feed();
 
     std::shared_ptr<Playback> playback_;
@@ -59,6 +68,7 @@ private:
     std::unique_ptr<QAudioSink> sink_;
     QIODevice* device_ = nullptr;
     QTimer timer_{this}; // a child, so that it moves to the audio thread with us
+    QTimer retry_{this};
     QByteArray buffer_;
     QByteArray pending_;
     int feedsSinceTick_ = 0;

@@ -19,6 +19,9 @@ public:
 
     bool Start();
     QString Error() const { return error_; }
+    // Ends the daemon and waits until it is gone; Start brings it back at
+    // the same place.
+    void Stop();
 
     // Records the sink from now until StopRecording.
     bool StartRecording();
