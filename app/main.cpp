@@ -1,3 +1,4 @@
+#include "MessageOutput.h"
 #include "DisplayChoice.h"
 #include "ProcessEnd.h"
 #include "ProgramFolder.h"
@@ -11,6 +12,7 @@
 
 int main(int, char* argv[])
 {
+    KeepMessagesOnStandardError();
     // Qt has nothing to say without a display but an abort.
     const DisplayChoice display = DisplayChoice::Find();
     if (!display.Usable()) {

@@ -39,13 +39,14 @@ QString Because(int systemError)
 {
     switch (systemError) {
     case ENOSPC:
-    case EDQUOT:
         return QStringLiteral(": the disk is full");
     case EACCES:
     case EPERM:
         return QStringLiteral(": permission denied");
     case EROFS:
         return QStringLiteral(": the disk is read-only");
+    case EBUSY:
+        return QStringLiteral(": another program has the file open");
     default:
         return {};
     }

@@ -11,7 +11,8 @@
 // were there before the run, so that afterwards it touches only files the
 // run created or replaced and folders it created: a file or folder the user
 // left there, or a hard link that leads to a file outside, keeps its mode.
-// Symbolic links are never followed.
+// Symbolic links are never followed. A system without such bits has
+// nothing to do; its file says why.
 class SetIdBits {
 public:
     // Notes what lies below `folder` now, before the run.

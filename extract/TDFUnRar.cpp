@@ -7,6 +7,7 @@
 #include "UnrarLibrary.h"
 #include "WriteObstacle.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -99,7 +100,9 @@ ExtractReport TDFUnRar::Execute()
         report.archivePathBytes = QFile::encodeName(FileName).size();
         return report;
     }
-    std::wstring archive = FileName.toStdWString();
+    // Wide names in the system's own form: Windows' long paths take
+    // backslashes only.
+    std::wstring archive = QDir::toNativeSeparators(FileName).toStdWString();
     RAROpenArchiveDataEx open{};
     open.ArcNameW = archive.data();
     open.OpenMode = mode_ == TDFRarMode::DFRAR_EXTRACT ? RAR_OM_EXTRACT : RAR_OM_LIST;
@@ -142,7 +145,7 @@ ExtractReport TDFUnRar::Execute()
 
 void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
 {
-    std::wstring destination = Directory.toStdWString();
+    std::wstring destination = QDir::toNativeSeparators(Directory).toStdWString();
     std::vector<wchar_t> linkTarget(LibraryPathBuffer);
     for (;;) {
         if (Interruption::Asked()) {
@@ -184,7 +187,8 @@ void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
             report.outcome = ExtractReport::Outcome::EntryFailed;
             report.code = processed;
             if (processed == ERAR_ECREATE || processed == ERAR_EWRITE || processed == ERAR_ECLOSE) {
-                report.systemError = GuessWriteError(Directory, (quint64(header.UnpSizeHigh) << 32) | header.UnpSize);
+                report.systemError = GuessWriteError(Directory, (quint64(header.UnpSizeHigh) << 32) | header.UnpSize,
+                                                     PlainPath(Directory, report.entryName));
                 report.obstacle = WriteObstacle::Find(Directory, report.entryName);
             }
             return;

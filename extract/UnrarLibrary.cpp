@@ -1,35 +1,9 @@
 #include "UnrarLibrary.h"
 
-#include "ElfImage.h"
 #include "FileBesideProgram.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <dlfcn.h>
-
-namespace {
-
-void* Open(const QString& path, QString& error)
-{
-    // A file beside the program that is cut short kills the process in the
-    // loader; a name without a folder is the system's to find.
-    if (path.contains(u'/')) {
-        const ElfImage image(path);
-        if (!image.Whole()) {
-            error = image.Problem();
-            return nullptr;
-        }
-    }
-    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        error = QString::fromLocal8Bit(dlerror());
-    return handle;
-}
-void Close(void* handle) { dlclose(handle); }
-void* Symbol(void* handle, const char* name) { return dlsym(handle, name); }
-
-} // namespace
 
 UnrarLibrary::UnrarLibrary(const QString& firstFolder, const QString& fileName)
     : fileName_(fileName)
@@ -58,7 +32,7 @@ UnrarLibrary::UnrarLibrary(const QString& firstFolder, const QString& fileName)
 
 bool UnrarLibrary::Load(const QString& path, QString& error)
 {
-    handle_ = Open(path, error);
+    handle_ = OpenFile(path, error);
     if (!handle_)
         return false;
     OpenArchiveEx = reinterpret_cast<decltype(OpenArchiveEx)>(Resolve("RAROpenArchiveEx", error));
@@ -74,7 +48,7 @@ bool UnrarLibrary::Load(const QString& path, QString& error)
 void UnrarLibrary::Unload()
 {
     if (handle_)
-        Close(handle_);
+        CloseFile(handle_);
     handle_ = nullptr;
     usable_ = false;
 }
@@ -86,7 +60,7 @@ UnrarLibrary::~UnrarLibrary()
 
 void* UnrarLibrary::Resolve(const char* name, QString& error)
 {
-    void* symbol = Symbol(handle_, name);
+    void* symbol = FindSymbol(handle_, name);
     if (!symbol && error.isEmpty())
         error = QStringLiteral("it has no entry point %1").arg(QLatin1String(name));
     return symbol;

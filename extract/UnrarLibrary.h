@@ -8,10 +8,10 @@
 // folder (the program's), then by the system's own library search, which
 // also serves when the file in that folder is there but broken. The library
 // turns names into file names through the C library's character type, which
-// must be UTF-8 (UseUtf8FileNames, called at start-up). Linux's dynamic
-// loader is the one it knows. It holds the entry points that an extraction
-// calls and unloads the file when it is destroyed. It extracts nothing
-// itself.
+// must be UTF-8 (UseUtf8FileNames, called at start-up). Each system's
+// loader lives in a file of its own. It holds the entry points that an
+// extraction calls and unloads the file when it is destroyed. It extracts
+// nothing itself.
 class UnrarLibrary {
 public:
     UnrarLibrary(const QString& firstFolder, const QString& fileName);
@@ -40,6 +40,12 @@ private:
     bool Load(const QString& path, QString& error);
     void Unload();
     void* Resolve(const char* name, QString& error);
+
+    // The system's loader: a path with a folder loads that file, a bare
+    // name goes by the system's own search. The error is the loader's.
+    static void* OpenFile(const QString& path, QString& error);
+    static void CloseFile(void* handle);
+    static void* FindSymbol(void* handle, const char* name);
 
     QString fileName_;
     QString problem_;

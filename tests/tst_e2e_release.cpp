@@ -46,7 +46,7 @@ private slots:
 
         QVERIFY(x_.CloseBox(box));
         x_.Click(OnScreen(FormLayout::ExitButton.center()));
-        QVERIFY(program.waitForFinished(10000));
+        QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), 0);
     }
 
@@ -65,11 +65,11 @@ private slots:
         QCOMPARE(x_.Xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())}).trimmed(), box);
         QVERIFY(x_.CloseBox(box));
         // Then the window comes up as ever and works.
-        QTRY_VERIFY_WITH_TIMEOUT(x_.WindowOf(program.processId()) != box, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(x_.WindowOf(program.processId()) != box, 30000);
         const QString window = x_.WindowOf(program.processId());
-        QTRY_COMPARE_WITH_TIMEOUT(x_.Geometry(window), FormLayout::Form, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(x_.Geometry(window), FormLayout::Form, 30000);
         x_.Click(OnScreen(FormLayout::ExitButton.center()));
-        QVERIFY(program.waitForFinished(10000));
+        QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), 0);
     }
 

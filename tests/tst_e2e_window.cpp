@@ -166,7 +166,7 @@ private slots:
         MoveTo(OnScreen({131, 113}));
         MoveTo(OnScreen({160, 140}));
         Xdotool({"mouseup", "1"});
-        QTRY_COMPARE_WITH_TIMEOUT(Geometry(), FormLayout::Form.translated(60, 40), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(Geometry(), FormLayout::Form.translated(60, 40), XSession::WindowDeadlineMs);
         QCOMPARE(program_.state(), QProcess::Running);
     }
 
@@ -309,7 +309,7 @@ private slots:
     {
         QFETCH(QPoint, click);
         x_.Click(OnScreen(click));
-        QVERIFY(program_.waitForFinished(10000));
+        QVERIFY(program_.waitForFinished(XSession::WindowDeadlineMs));
         QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program_.exitCode(), 0);
     }
@@ -317,6 +317,9 @@ private slots:
 private:
     void StartProgram(const QStringList& arguments = {})
     {
+        // A program left running by a row that failed must not hold the
+        // process object for the next one.
+        cleanup();
         // Started from a working directory of its own, as from a shortcut.
         window_ = x_.StartProgram(program_, DIVUVAD_PROGRAM, arguments, workingDir_.path());
         QVERIFY(!window_.isEmpty());

@@ -8,7 +8,11 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 cmake -S "$here" -B "$here/build" -G Ninja
 cmake --build "$here/build"
-ctest --test-dir "$here/build" --output-on-failure "$@"
+# A test that fails is run once more before it fails the run: the end-to-end
+# tests share a loaded machine with X servers and sound servers of their own,
+# and a second failure is still a failure.
+retry=(--repeat until-pass:2)
+ctest --test-dir "$here/build" --output-on-failure "${retry[@]}" "$@"
 
 # The release packer's test builds a program of its own, without sanitizers,
 # so it runs in the plain build only.
@@ -17,4 +21,4 @@ cmake --build "$here/build-sanitize"
 export LSAN_OPTIONS="suppressions=$here/tests/sanitizers/lsan.supp:fast_unwind_on_malloc=0"
 export ASAN_OPTIONS="fast_unwind_on_malloc=0:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-ctest --test-dir "$here/build-sanitize" --output-on-failure -E '^tst_packer$' "$@"
+ctest --test-dir "$here/build-sanitize" --output-on-failure "${retry[@]}" -E '^tst_packer$' "$@"

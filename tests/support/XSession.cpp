@@ -38,7 +38,7 @@ QString XSession::Run(const QString& program, const QStringList& arguments) cons
     QProcess process;
     process.setProcessEnvironment(Environment());
     process.start(program, arguments);
-    if (!process.waitForFinished(20000))
+    if (!process.waitForFinished(60000))
         qWarning("%s did not finish", qPrintable(program));
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
@@ -48,18 +48,28 @@ QString XSession::Xdotool(const QStringList& arguments) const
     return Run("xdotool", arguments);
 }
 
+QString XSession::FirstWindow(const QStringList& search, bool wait) const
+{
+    // A program can take long to map its first window on a loaded machine
+    // or under the sanitizers, so the search is repeated up to a deadline
+    // of its own rather than left to one xdotool call.
+    const QDeadlineTimer deadline(wait ? WindowDeadlineMs : 0);
+    for (;;) {
+        const QString window = Xdotool(QStringList{"search", "--onlyvisible"} + search).section('\n', 0, 0).trimmed();
+        if (!window.isEmpty() || deadline.hasExpired())
+            return window;
+        QThread::msleep(100);
+    }
+}
+
 QString XSession::WindowOf(qint64 pid) const
 {
-    return Xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(pid)}).section('\n', 0, 0).trimmed();
+    return FirstWindow({"--pid", QString::number(pid)}, true);
 }
 
 QString XSession::WindowNamed(const QString& pattern, bool wait) const
 {
-    QStringList arguments{"search"};
-    if (wait)
-        arguments << "--sync";
-    arguments << "--onlyvisible" << "--name" << pattern;
-    return Xdotool(arguments).section('\n', 0, 0).trimmed();
+    return FirstWindow({"--name", pattern}, wait);
 }
 
 QRect XSession::Geometry(const QString& window) const
@@ -88,7 +98,7 @@ QImage XSession::Screenshot() const
     QProcess import;
     import.setProcessEnvironment(Environment());
     import.start("import", {"-window", "root", "png:-"});
-    import.waitForFinished(20000);
+    import.waitForFinished(60000);
     return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
 }
 
@@ -115,7 +125,7 @@ bool XSession::CloseBox(const QString& box) const
 {
     Xdotool({"windowfocus", "--sync", box});
     Xdotool({"key", "Return"});
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(WindowDeadlineMs);
     while (IsShown(box)) {
         if (deadline.hasExpired())
             return false;

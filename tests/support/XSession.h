@@ -45,7 +45,11 @@ public:
     // Whether the window is mapped and viewable.
     bool IsShown(const QString& window) const;
 
+    // How long a window may take to appear or to go.
+    static constexpr int WindowDeadlineMs = 60000;
+
 private:
+    QString FirstWindow(const QStringList& search, bool wait) const;
     QString Run(const QString& program, const QStringList& arguments) const;
 
     QProcess server_;

@@ -9,7 +9,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-int GuessWriteError(const QString& folder, std::uint64_t size)
+int GuessWriteError(const QString& folder, std::uint64_t size, const QString&)
 {
     // The folder may not exist yet; its nearest existing ancestor decides.
     QString existing = QDir::cleanPath(folder);
