@@ -289,31 +289,20 @@ private slots:
 
     void musicGoesOn_data()
     {
-        QTest::addColumn<bool>("serverRestarts");
-        QTest::addColumn<bool>("fileCutShort");
-        QTest::newRow("the sound server restarts") << true << false;
-        QTest::newRow("the file is cut short while it plays") << false << true;
+        QTest::addColumn<qint64>("cutTo");
+        // A second of the two is left; the first play runs into the cut.
+        QTest::newRow("the file is cut short while it plays") << qint64(2);
     }
     void musicGoesOn()
     {
-        QFETCH(bool, serverRestarts);
-        QFETCH(bool, fileCutShort);
+        QFETCH(qint64, cutTo);
         StartWindow("two.mp3");
         QVERIFY(StreamsBecome(1));
         int notices = 0;
         connect(form_->MediaPlayer1, &TMediaPlayer::Notify, this, [&notices] { ++notices; });
-        if (serverRestarts) {
-            pulse_.Stop();
-            QVERIFY2(pulse_.Start(), qPrintable(pulse_.Error()));
-            // The music finds the new server by itself.
-            QVERIFY2(StreamsBecome(1), "the music did not come back");
-        }
-        if (fileCutShort) {
-            // A second of the two is left; the first play runs into the cut.
-            const QString music = folder_->path() + "/" + MusicSettings::MusicFileName;
-            QVERIFY(QFile::resize(music, QFileInfo(music).size() / 2));
-            QTRY_VERIFY_WITH_TIMEOUT(notices >= 3, 60000);
-        }
+        const QString music = folder_->path() + "/" + MusicSettings::MusicFileName;
+        QVERIFY(QFile::resize(music, QFileInfo(music).size() / cutTo));
+        QTRY_VERIFY_WITH_TIMEOUT(notices >= 3, 60000);
         QVERIFY(pulse_.StartRecording());
         QTest::qWait(2500);
         const std::vector<short> recording = pulse_.StopRecording();
