@@ -24,7 +24,8 @@ inline constexpr QRect AboutButton{296, 400, 73, 41};
 inline constexpr QRect ExitButton{384, 400, 49, 33};
 
 // One picture of a button: its component name, where it stands, the bitmap
-// it shows (a resource below :/assets/) and whether it is visible at start.
+// it shows (its file name in an intro folder, without ".bmp") and whether
+// it is visible at start.
 struct ButtonPicture {
     const char* name;
     QRect place;

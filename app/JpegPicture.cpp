@@ -62,7 +62,39 @@ std::string Decode(const QByteArray& data, QImage& image)
     return {};
 }
 
+// Reads the header only; `header` is plain data, so nothing with a
+// destructor lives between setjmp and longjmp here either.
+std::string ReadHeaderInto(const QByteArray& data, JpegPicture::Header& header)
+{
+    jpeg_decompress_struct info{};
+    ErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = OnError;
+    errors.base.emit_message = OnWarning;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return errors.message;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    header.width = static_cast<int>(info.image_width);
+    header.height = static_cast<int>(info.image_height);
+    header.components = info.num_components;
+    header.cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    jpeg_destroy_decompress(&info);
+    return {};
+}
+
 } // namespace
+
+std::string JpegPicture::ReadHeader(const QByteArray& jpegData, Header& header)
+{
+    if (jpegData.isEmpty())
+        return "the data is empty";
+    return ReadHeaderInto(jpegData, header);
+}
 
 JpegPicture::JpegPicture(QByteArray jpegData)
     : data_(std::move(jpegData))

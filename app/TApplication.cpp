@@ -4,6 +4,7 @@
 #include "EAbort.h"
 #include "EmptyTitle.h"
 #include "ErrorBoxText.h"
+#include "IntroSettings.h"
 #include "Utf8FileNames.h"
 
 #include <QIcon>
@@ -16,7 +17,7 @@ TApplication::TApplication(int& argc, char** argv)
 {
     // No display name: Qt would append it to the caption of every box.
     UseUtf8FileNames();
-    setWindowIcon(QIcon(QStringLiteral(":/assets/mainicon.ico")));
+    setWindowIcon(QIcon(IntroSettings::Picture(u"icon.png")));
     installEventFilter(new EmptyTitle(this));
 }
 

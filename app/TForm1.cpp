@@ -8,6 +8,8 @@
 #include "FormLayout.h"
 #include "FormTypewriterDisplay.h"
 #include "InstallCommand.h"
+#include "IntroSettings.h"
+#include "IntroTexts.h"
 #include "JpegPicture.h"
 #include "LoopAtEnd.h"
 #include "MusicSettings.h"
@@ -92,7 +94,7 @@ void TForm1::CreateControls()
     img = new TImage(Panel1);
     img->setObjectName(QStringLiteral("img"));
     img->setGeometry(FormLayout::Background);
-    img->SetPicture(std::make_shared<JpegPicture>(ReadResource(QStringLiteral(":/assets/background.jpg"))));
+    img->SetPicture(std::make_shared<JpegPicture>(ReadResource(IntroSettings::Picture(u"background.jpg"))));
 
     for (std::size_t i = 0; i < FormLayout::ButtonPictures.size(); ++i)
         this->*ButtonMembers[i] = CreateButtonPicture(FormLayout::ButtonPictures[i]);
@@ -160,7 +162,7 @@ TImage* TForm1::CreateButtonPicture(const FormLayout::ButtonPicture& art)
     auto* picture = new TImage(Panel1);
     picture->setObjectName(QLatin1String(art.name));
     picture->setGeometry(art.place);
-    picture->SetBitmap(QImage(QStringLiteral(":/assets/%1.bmp").arg(QLatin1String(art.bitmap))));
+    picture->SetBitmap(QImage(IntroSettings::Picture(QLatin1String(art.bitmap) + QStringLiteral(".bmp"))));
     picture->SetPictureShown(art.visibleAtStart);
     return picture;
 }
@@ -211,8 +213,7 @@ void TForm1::FormKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
 
 void TForm1::ShowAbout()
 {
-    Application()->MessageBox(QStringLiteral("DIVUVAD 02\nVaNTOKRiL ART DiViSiON \"ZA-DOV\"\nCODE/zEPTONiUS"),
-                              QStringLiteral("About"), TApplication::Icon::Information);
+    Application()->MessageBox(AboutText(), QStringLiteral("About"), TApplication::Icon::Information);
 }
 
 void TForm1::imgMouseDown(TImage* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)

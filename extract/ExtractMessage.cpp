@@ -1,5 +1,6 @@
 #include "ExtractMessage.h"
 
+#include "IntroTexts.h"
 #include "UnrarApi.h"
 
 #include <QFileInfo>
@@ -169,7 +170,7 @@ ExtractMessage ExtractMessage::AfterRun(const ExtractReport& report, const QStri
         else if (report.linksSkipped > 1)
             text += QStringLiteral("\n\n%1 links were skipped because they pointed outside the folder.")
                         .arg(report.linksSkipped);
-        return {text, QStringLiteral("ZA-Dov"), false};
+        return {text, SuccessCaption(), false};
     }
     const QString what = WhatWentWrong(report, archiveName, folderName);
     return {QStringLiteral("Error: ") + what + QStringLiteral(".\n\n") + HowFarItGot(report, folderName),

@@ -9,21 +9,32 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using Files = QMap<QString, QByteArray>;
 
 namespace {
 
-const QString Password = QStringLiteral("kaleidoscope at dawn, \"quoted\" & $(not a command)");
+// A password of 118 characters and 158 bytes, with what could end a C++
+// literal, a CMake bracket argument or a CMake list; its file is written on
+// Windows, with CR LF.
+const QString Password = QStringLiteral("kaleidoscope at dawn, \"quoted\" & $(not a command)\t\\n;]=====] "
+                                        "@ArchivePassword@ a\rb ") +
+                         QString(40, QChar(0x416));
 
 // An art folder as groups ship them: folders within folders, a name with
 // spaces and characters beyond ASCII, an empty folder and an empty file.
@@ -49,6 +60,74 @@ struct PackerRun {
     QString output;
 };
 
+// Bytes that do not compress, which rar takes a while to pack.
+QByteArray Noise(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 2463534242u;
+    for (char& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = char(state);
+    }
+    return bytes;
+}
+
+// What a bad-input row sets up beside its arguments.
+enum Setup {
+    WithoutRar = 1,
+    // The run builds before it refuses, which takes longer than a check.
+    Builds = 2,
+    ReadOnlyOutput = 4,
+    CLocale = 8,
+    // A file in the art folder grows while the packer runs.
+    Growing = 16,
+    // The packer's temporary folder has room for less than the archive.
+    SmallTemporaryFolder = 32,
+};
+
+// How long a run that refuses before it builds may take before the test
+// ends it: a packer that hangs must not hang the test.
+constexpr int CheckMs = 60000;
+constexpr int BuildMs = 1500000;
+
+// The processes below `root`, each with its start time, so that a process
+// that ends and whose number is taken again is not mistaken for it.
+QMap<int, QByteArray> Descendants(int root)
+{
+    QMap<int, int> parents;
+    QMap<int, QByteArray> starts;
+    QMap<int, QByteArray> names;
+    QDirIterator processes("/proc", {"[0-9]*"}, QDir::Dirs);
+    while (processes.hasNext()) {
+        QFile stat(processes.next() + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (close < 0 || fields.size() < 20 || fields[0] == "Z")
+            continue;
+        const int pid = line.left(line.indexOf(' ')).toInt();
+        parents.insert(pid, fields[1].toInt());
+        starts.insert(pid, fields[19]);
+        names.insert(pid, line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1));
+    }
+    QMap<int, QByteArray> found;
+    bool more = true;
+    while (more) {
+        more = false;
+        for (auto it = parents.begin(); it != parents.end(); ++it) {
+            if (!found.contains(it.key()) && (it.value() == root || found.contains(it.value()))) {
+                found.insert(it.key(), starts.value(it.key()) + " " + names.value(it.key()));
+                more = true;
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 // The release packer end to end: bad input refused with nothing left
@@ -65,45 +144,290 @@ private slots:
         art_ = work_.filePath("art");
         FileTree::Make(art_, ArtFolder());
         QVERIFY(QFile::copy(DIVUVAD_SILENT_MP3, work_.filePath("music.mp3")));
-        FileTree::Make(work_.path(), {{"password", Password.toUtf8() + "\n"}, {"noise.mp3", "no music\n"},
+        QVERIFY(QFile::copy(DIVUVAD_SILENT_MP3, work_.filePath("mu;sic.mp3")));
+        FileTree::Make(work_.path(), {{"password", Password.toUtf8() + "\r\n"}, {"noise.mp3", "no music\n"},
                                             {"empty/", {}}, {"long password", QByteArray(128, 'p') + "\n"},
-                                            {"no password", "\n"}});
+                                            {"no password", "\n"}, {"empty.mp3", {}},
+                                            {"long password Zhe", QString(128, QChar(0x416)).toUtf8() + "\n"},
+                                            {"password not UTF-8", "\xff\xfe pass\n"}});
+
+        // Art folders that must not be packed as they are.
+        const QString bad = work_.filePath("bad/");
+        FileTree::Make(bad, {{"absolute/keep.txt", "keep\n"}, {"relative/sub/keep.txt", "keep\n"},
+                             {"self/keep.txt", "keep\n"}, {"pair/a/keep.txt", "keep\n"}, {"pair/b/keep.txt", "keep\n"},
+                             {"fifo/keep.txt", "keep\n"}, {"socket/keep.txt", "keep\n"}, {"device/keep.txt", "keep\n"},
+                             {"growing/keep.txt", "keep\n"}, {"growing/noise.bin", Noise(8 << 20)},
+                             {"nest/keep.txt", "keep\n"}, {"large/noise.bin", Noise(4 << 20)},
+                             {"outer/art/keep.txt", "keep\n"}});
+        QVERIFY(QFile::link(work_.filePath("password"), bad + "absolute/leak"));
+        QVERIFY(symlink("../../../art", QFile::encodeName(bad + "relative/sub/up").constData()) == 0);
+        QVERIFY(symlink(".", QFile::encodeName(bad + "self/self").constData()) == 0);
+        QVERIFY(symlink("../b", QFile::encodeName(bad + "pair/a/to b").constData()) == 0);
+        QVERIFY(symlink("../a", QFile::encodeName(bad + "pair/b/to a").constData()) == 0);
+        QVERIFY(mkfifo(QFile::encodeName(bad + "fifo/fifo").constData(), 0644) == 0);
+        const int unixSocket = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray socketPath = QFile::encodeName(bad + "socket/socket");
+        QVERIFY(socketPath.size() < qsizetype(sizeof address.sun_path));
+        qstrcpy(address.sun_path, socketPath.constData());
+        QVERIFY(bind(unixSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+        close(unixSocket);
+        if (geteuid() == 0)
+            QVERIFY(mknod(QFile::encodeName(bad + "device/null").constData(), S_IFCHR | 0644, makedev(1, 3)) == 0);
     }
 
+    // Each row refuses; the output folder, and the folder named last, are
+    // as they were. An empty output folder stands for the row's own.
     void badInputIsRefused_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<bool>("withoutRar");
+        QTest::addColumn<int>("setup");
         QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("outDir");
+        QTest::addColumn<QString>("untouched");
         const QString w = work_.path() + "/";
+        const QString b = w + "bad/";
+        const QString music = w + "music.mp3";
+        const QString pw = w + "password";
         QTest::newRow("art folder missing")
-            << QStringList{w + "missing", w + "music.mp3"} << false << "the art folder " + w + "missing does not exist";
+            << QStringList{w + "missing", music} << 0 << "the art folder " + w + "missing does not exist" << "" << "";
         QTest::newRow("art folder empty")
-            << QStringList{w + "empty", w + "music.mp3"} << false << "the art folder " + w + "empty is empty";
+            << QStringList{w + "empty", music} << 0 << "the art folder " + w + "empty is empty" << "" << "";
         QTest::newRow("music missing")
-            << QStringList{art_, w + "missing.mp3"} << false << "the music file " + w + "missing.mp3 does not exist";
+            << QStringList{art_, w + "missing.mp3"} << 0 << "the music file " + w + "missing.mp3 does not exist" << ""
+            << "";
         QTest::newRow("music unplayable")
-            << QStringList{art_, w + "noise.mp3"} << false << "the music file " + w + "noise.mp3 cannot be played";
+            << QStringList{art_, w + "noise.mp3"} << int(Builds) << "the music file " + w + "noise.mp3 cannot be played"
+            << "" << "";
+        // The names stay in the kept build folder; the release made after
+        // this row must not take them.
+        QTest::newRow("music unplayable, under other names")
+            << QStringList{"--archive-name", "kept.rar", "--folder-name", "kept", "--music-name", "kept.mp3",
+                           "--password-file", pw, art_, w + "noise.mp3"}
+            << int(Builds) << "the music file " + w + "noise.mp3 cannot be played" << "" << "";
+        QTest::newRow("music empty") << QStringList{art_, w + "empty.mp3"} << 0
+                                     << "the music file " + w + "empty.mp3 is empty" << "" << "";
         QTest::newRow("password too long for rar")
-            << QStringList{"--password-file", w + "long password", art_, w + "music.mp3"} << false
-            << "the password has 128 characters: rar takes at most 127";
+            << QStringList{"--password-file", w + "long password", art_, music} << 0
+            << "the password has 128 characters: rar takes at most 127" << "" << "";
+        QTest::newRow("password too long for rar, counted in characters in any locale")
+            << QStringList{"--password-file", w + "long password Zhe", art_, music} << int(CLocale)
+            << "the password has 128 characters: rar takes at most 127 characters (Unicode code points, not bytes)"
+            << "" << "";
+        QTest::newRow("password not UTF-8")
+            << QStringList{"--password-file", w + "password not UTF-8", art_, music} << 0
+            << "the password is not UTF-8 text" << "" << "";
         QTest::newRow("password empty")
-            << QStringList{"--password-file", w + "no password", art_, w + "music.mp3"} << false << "the password is empty";
-        QTest::newRow("rar not installed") << QStringList{art_, w + "music.mp3"} << true << "rar is not installed";
+            << QStringList{"--password-file", w + "no password", art_, music} << 0 << "the password is empty" << "" << "";
+        QTest::newRow("rar not installed") << QStringList{art_, music} << int(WithoutRar) << "rar is not installed" << ""
+                                           << "";
         QTest::newRow("a name with a folder in it")
-            << QStringList{"--archive-name", "../x.rar", art_, w + "music.mp3"} << false << "--archive-name must be a plain file name";
+            << QStringList{"--archive-name", "../x.rar", art_, music} << 0 << "--archive-name must be a plain file name"
+            << "" << "";
+        QTest::newRow("a name with a TAB in it")
+            << QStringList{"--folder-name", "za\tdov", art_, music} << 0
+            << "--folder-name must be a plain file name: $'za\\tdov' is not one, as it holds a control character" << ""
+            << "";
+        QTest::newRow("a name with a backslash in it")
+            << QStringList{"--archive-name", "ap\\o2.rar", art_, music} << 0
+            << "--archive-name must be a plain file name: 'ap\\o2.rar' is not one, as it holds a folder separator" << ""
+            << "";
+        QTest::newRow("a name with a double quote in it")
+            << QStringList{"--folder-name", "za\"dov", art_, music} << 0
+            << "--folder-name must be a plain file name: 'za\"dov' is not one, as it holds one of : * ? \" < > |" << ""
+            << "";
+        QTest::newRow("a name that ends in a dot")
+            << QStringList{"--folder-name", "divuvad02.", art_, music} << 0
+            << "--folder-name must be a plain file name: 'divuvad02.' is not one, as it ends in a dot or a space" << ""
+            << "";
+        QTest::newRow("a name Windows keeps for a device")
+            << QStringList{"--music-name", "aux.mp3", art_, music} << 0
+            << "--music-name must be a plain file name: 'aux.mp3' is not one, as AUX is a device name on Windows" << ""
+            << "";
+        QTest::newRow("a link to a file outside, absolute")
+            << QStringList{b + "absolute", music} << 0
+            << "the art folder holds a link to what lies outside it: leak -> " + pw << "" << "";
+        QTest::newRow("a link to a folder outside, relative")
+            << QStringList{b + "relative", music} << 0
+            << "the art folder holds a link to what lies outside it: sub/up -> ../../../art" << "" << "";
+        QTest::newRow("a link to its own folder")
+            << QStringList{"--password-file", pw, b + "self", music} << 0
+            << "the art folder holds a link loop: self -> . leads back to a folder that holds it" << "" << "";
+        QTest::newRow("two links that lead to each other")
+            << QStringList{"--password-file", pw, b + "pair", music} << 0 << "the art folder holds a link loop: " << ""
+            << "";
+        QTest::newRow("a FIFO") << QStringList{"--password-file", pw, b + "fifo", music} << 0
+                                << "the art folder holds fifo, which is a FIFO and no file" << "" << "";
+        QTest::newRow("a socket") << QStringList{"--password-file", pw, b + "socket", music} << 0
+                                  << "the art folder holds socket, which is a socket and no file" << "" << "";
+        if (geteuid() == 0)
+            QTest::newRow("a device") << QStringList{"--password-file", pw, b + "device", music} << 0
+                                      << "the art folder holds null, which is a device and no file" << "" << "";
+        QTest::newRow("a file that grows while it is packed")
+            << QStringList{"--password-file", pw, b + "growing", music} << int(Growing)
+            << "files in the art folder changed while rar packed them, so the archive may hold them cut: growing.bin"
+            << "" << "";
+        QTest::newRow("output folder in the art folder")
+            << QStringList{b + "nest", music} << 0
+            << "the output folder " + b + "nest/releases lies in the art folder " + b + "nest" << b + "nest/releases"
+            << b + "nest";
+        QTest::newRow("build folder in the art folder")
+            << QStringList{"--build-dir", b + "nest/build", b + "nest", music} << 0
+            << "the build folder " + b + "nest/build lies in the art folder " + b + "nest" << "" << b + "nest";
+        QTest::newRow("art folder in the output folder")
+            << QStringList{b + "outer/art", music} << 0
+            << "the art folder " + b + "outer/art lies in the output folder " + b + "outer" << b + "outer" << b + "outer";
+        if (geteuid() == 0)
+            QTest::newRow("rar fails")
+                << QStringList{"--password-file", pw, b + "large", music} << int(SmallTemporaryFolder)
+                << "rar could not pack the art folder" << "" << "";
+        QTest::newRow("output folder read-only")
+            << QStringList{art_, music} << int(ReadOnlyOutput) << "cannot write into the output folder " << "" << "";
+        // The folders the run makes go with it.
+        QTest::newRow("output folder made by a failed run")
+            << QStringList{w + "missing", music} << 0 << "the art folder " + w + "missing does not exist" << "%out%/made/deeper"
+            << "";
     }
     void badInputIsRefused()
     {
         QFETCH(QStringList, arguments);
-        QFETCH(bool, withoutRar);
+        QFETCH(int, setup);
         QFETCH(QString, says);
+        QFETCH(QString, outDir);
+        QFETCH(QString, untouched);
         QTemporaryDir out;
-        const PackerRun run = Pack(arguments << out.path(), withoutRar);
+        outDir = outDir.isEmpty() ? out.path() : outDir.replace("%out%", out.path());
+        const Files before = untouched.isEmpty() ? Files{} : FileTree::Snapshot(untouched);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (setup & WithoutRar)
+            env.insert("PATH", PathWithout("rar"));
+        if (setup & CLocale) {
+            env.insert("LANG", "C");
+            env.insert("LC_ALL", "C");
+        }
+        if (setup & ReadOnlyOutput) {
+            if (geteuid() == 0) {
+                QVERIFY(Mount(out.path(), out.path(), "", MS_BIND));
+                QVERIFY(mount(nullptr, QFile::encodeName(out.path()).constData(), nullptr,
+                              MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+            }
+            else
+                QVERIFY(QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::ExeOwner));
+        }
+        if (setup & SmallTemporaryFolder) {
+            const QString small = work_.filePath("small-tmp");
+            QVERIFY(Mount("tmpfs", small, "tmpfs", 0, "size=1m"));
+            env.insert("TMPDIR", small);
+        }
+        const auto unmount = qScopeGuard([&] {
+            if (setup & SmallTemporaryFolder) {
+                umount2(QFile::encodeName(work_.filePath("small-tmp")).constData(), MNT_DETACH);
+                mounts_.removeAll(work_.filePath("small-tmp"));
+            }
+        });
+        std::atomic<bool> growing = setup & Growing;
+        std::thread writer([&] {
+            QFile file(work_.filePath("bad/growing/growing.bin"));
+            if (growing && !file.open(QIODevice::Append))
+                return;
+            while (growing) {
+                file.write(QByteArray(512, 'g'));
+                file.flush();
+                QThread::msleep(1);
+            }
+        });
+        const PackerRun run = Pack(arguments << outDir, env, setup & Builds ? BuildMs : CheckMs);
+        growing = false;
+        writer.join();
+        if (setup & ReadOnlyOutput) {
+            if (geteuid() == 0) {
+                umount2(QFile::encodeName(out.path()).constData(), MNT_DETACH);
+                mounts_.removeAll(out.path());
+            }
+            QFile::setPermissions(out.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
         QVERIFY2(run.exitCode != 0, qPrintable(run.output));
-        QVERIFY2(run.output.contains("pack-release: " + says), qPrintable(run.output));
+        // The packer's words start a line of their own, without rar's prompt.
+        QVERIFY2(("\n" + run.output).contains("\npack-release: " + says), qPrintable(run.output));
+        QVERIFY2(!run.output.contains("Enter password") && !run.output.contains("[A]bort"), qPrintable(run.output));
+        QVERIFY2(!run.output.contains(Password.left(16)), qPrintable(run.output));
         QVERIFY2(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty(),
                  qPrintable(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ')));
+        if (outDir != out.path() && !untouched.startsWith(outDir))
+            QVERIFY2(!QFileInfo::exists(outDir), qPrintable(outDir));
+        if (!untouched.isEmpty())
+            QCOMPARE(FileTree::Snapshot(untouched).keys(), before.keys());
+    }
+
+    // SIGINT or SIGTERM while rar packs: the packer says so, stops every
+    // process it started and leaves nothing in the output folder. A second
+    // packer into the same output folder meanwhile is refused at once.
+    void interruptStopsEveryStep_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("SIGINT") << int(SIGINT) << 130;
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+    }
+    void interruptStopsEveryStep()
+    {
+        QFETCH(int, signal);
+        QFETCH(int, exitCode);
+        // 20 GB of holes, which rar reads for long while the disk stays free.
+        const QString slow = work_.filePath("slow");
+        FileTree::Make(slow, {{"keep.txt", "keep\n"}});
+        QFile huge(slow + "/huge.bin");
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(20LL << 30));
+        huge.close();
+        QTemporaryDir out;
+
+        QProcess packer;
+        Start(packer, {"--password-file", work_.filePath("password"), slow, work_.filePath("music.mp3"), out.path()},
+              QProcessEnvironment::systemEnvironment());
+        QVERIFY(packer.waitForStarted());
+        const int pid = packer.processId();
+        // Whatever fails below, nothing of this run outlives the test.
+        const auto endRun = qScopeGuard([&] {
+            if (packer.state() != QProcess::NotRunning) {
+                kill(-pid, SIGKILL);
+                packer.waitForFinished(10000);
+            }
+        });
+        QMap<int, QByteArray> started;
+        QDeadlineTimer deadline(CheckMs);
+        bool packing = false;
+        while (!packing && !deadline.hasExpired() && packer.state() == QProcess::Running) {
+            const QMap<int, QByteArray> now = Descendants(pid);
+            started.insert(now);
+            for (const QByteArray& process : now)
+                packing = packing || process.endsWith(" rar");
+            QThread::msleep(20);
+        }
+        QVERIFY2(packing, "rar did not start");
+
+        const PackerRun second =
+            Pack({"--password-file", work_.filePath("password"), art_, work_.filePath("music.mp3"), out.path()},
+                 QProcessEnvironment::systemEnvironment(), CheckMs);
+        QVERIFY2(second.exitCode != 0, qPrintable(second.output));
+        QVERIFY2(second.output.contains("pack-release: another pack-release is writing into " + out.path()),
+                 qPrintable(second.output));
+
+        started.insert(Descendants(pid));
+        kill(pid, signal);
+        const bool ended = packer.waitForFinished(CheckMs);
+        const QString output = QString::fromUtf8(packer.readAll());
+        QVERIFY2(ended, qPrintable(output));
+        QCOMPARE(packer.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(packer.exitCode(), exitCode);
+        QVERIFY2(output.contains("pack-release: interrupted"), qPrintable(output));
+        QVERIFY2(!output.contains("rar could not pack"), qPrintable(output));
+        const QMap<int, QByteArray> left = Descendants(0);
+        for (auto it = started.begin(); it != started.end(); ++it)
+            QVERIFY2(left.value(it.key()) != it.value(), it.value().constData());
+        QVERIFY2(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty(),
+                 qPrintable(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ')));
+        QFile::remove(slow + "/huge.bin");
     }
 
     void releaseRestoresTheArtFolder()
@@ -125,16 +449,27 @@ private slots:
                 QThread::msleep(5);
             }
         });
-        const PackerRun run = Pack({"--password-file", work_.filePath("password"), art_, work_.filePath("music.mp3"),
-                                    releases_.path()});
+        // In the C locale, into and from paths that CMake would read as lists.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LANG", "C");
+        env.insert("LC_ALL", "C");
+        const QString releases = releases_.filePath("re;leases");
+        const PackerRun run =
+            Pack({"--password-file", work_.filePath("password"), art_, work_.filePath("mu;sic.mp3"), releases}, env);
         packing = false;
         watcher.join();
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY2(!run.output.contains(Password.left(16)), qPrintable(run.output));
         QVERIFY(looks > 100);
         QCOMPARE(int(sightings), 0);
+        // The settings of an earlier run in the kept build folder are gone.
+        QVERIFY2(run.output.trimmed().endsWith("it unpacks ap_o2.rar into divuvad02"), qPrintable(run.output));
 
-        release_ = releases_.filePath("divuvad02");
+        release_ = releases + "/divuvad02";
+        // The program holds the password byte for byte.
+        QFile program(release_ + "/divuvad");
+        QVERIFY(program.open(QIODevice::ReadOnly));
+        QVERIFY(program.readAll().contains(Password.toUtf8() + '\0'));
         QStringList top = QDir(release_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         for (QString& entry : top)
             entry += QFileInfo(release_ + "/" + entry).isDir() ? "/" : "";
@@ -150,7 +485,9 @@ private slots:
         }
         QVERIFY(QFileInfo::exists(release_ + "/plugins/platforms/libqxcb.so"));
         QVERIFY(QFileInfo::exists(release_ + "/plugins/imageformats/libqico.so"));
-        QCOMPARE(FileTree::Snapshot(release_).value("divuvad02.mp3"), FileTree::Snapshot(work_.path()).value("music.mp3"));
+        QFile music(work_.filePath("mu;sic.mp3"));
+        QVERIFY(music.open(QIODevice::ReadOnly));
+        QCOMPARE(FileTree::Snapshot(release_).value("divuvad02.mp3"), music.readAll());
 
         // The program's own extraction, with the library it ships.
         QVERIFY(InstallRun(release_, release_ + "/ap_o2.rar", work_.filePath("restored"), Password).Succeeded());
@@ -159,7 +496,7 @@ private slots:
         // The archive of the release unpacks to the same folder.
         QTemporaryDir unpacked;
         QProcess tar;
-        tar.start("tar", {"-xzf", releases_.filePath("divuvad02.tar.gz"), "-C", unpacked.path()});
+        tar.start("tar", {"-xzf", releases + "/divuvad02.tar.gz", "-C", unpacked.path()});
         QVERIFY(tar.waitForFinished(60000) && tar.exitCode() == 0);
         const Files fromTar = FileTree::Snapshot(unpacked.filePath("divuvad02"));
         const Files released = FileTree::Snapshot(release_);
@@ -184,7 +521,7 @@ private slots:
         QDir(home).removeRecursively();
         QVERIFY(QDir().mkpath(home));
         QProcess tar;
-        tar.start("tar", {"-xzf", releases_.filePath("divuvad02.tar.gz"), "-C", home});
+        tar.start("tar", {"-xzf", release_ + ".tar.gz", "-C", home});
         QVERIFY(tar.waitForFinished(60000) && tar.exitCode() == 0);
         QVERIFY(QDir().mkpath(home + "/.runtime"));
         QVERIFY(QFile::setPermissions(home + "/.runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -211,6 +548,33 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
+    // The demo release, made in the kept build folder after runs with other
+    // settings: it takes the build's own password and names again, and its
+    // art has the modes a downloader expects, not the packer's umask.
+    void demoReleaseTakesTheBuildsOwnSettings()
+    {
+        QTemporaryDir out;
+        const PackerRun run = Pack({"--demo", out.path()});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY2(run.output.trimmed().endsWith("it unpacks ap_o2.rar into divuvad02"), qPrintable(run.output));
+        const QString archive = out.filePath("divuvad02/ap_o2.rar");
+        QVERIFY(InstallRun(out.filePath("divuvad02"), archive, out.filePath("restored"), RarFixture::ArchivePassword())
+                    .Succeeded());
+        QProcess list;
+        list.start("unrar", {"lt", "-p" + RarFixture::ArchivePassword(), archive});
+        QVERIFY(list.waitForFinished(60000) && list.exitCode() == 0);
+        int entries = 0;
+        for (const QByteArray& line : list.readAllStandardOutput().split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            if (!trimmed.startsWith("Attributes:"))
+                continue;
+            ++entries;
+            const QByteArray mode = trimmed.mid(11).trimmed();
+            QVERIFY2(mode == "-rw-r--r--" || mode == "drwxr-xr-x", mode.constData());
+        }
+        QVERIFY(entries > 3);
+    }
+
     void cleanupTestCase()
     {
         for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it)
@@ -218,18 +582,35 @@ private slots:
     }
 
 private:
-    PackerRun Pack(const QStringList& arguments, bool withoutRar = false)
+    // The packer in a process group of its own, so that a run the test
+    // ends takes everything it started along. A test started in the
+    // background of a shell inherits SIGINT ignored, which the packer could
+    // then not catch; it gets the default back.
+    static void Start(QProcess& packer, const QStringList& arguments, const QProcessEnvironment& env)
     {
-        QProcess packer;
         packer.setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (withoutRar)
-            env.insert("PATH", PathWithout("rar"));
         packer.setProcessEnvironment(env);
+        packer.setChildProcessModifier([] {
+            setpgid(0, 0);
+            std::signal(SIGINT, SIG_DFL);
+        });
         packer.start(DIVUVAD_SOURCE_DIR "/tools/pack-release",
                      QStringList{"--build-dir", DIVUVAD_PACKER_BUILD_DIR} + arguments);
-        if (!packer.waitForStarted() || !packer.waitForFinished(1500000))
+    }
+
+    static PackerRun Pack(const QStringList& arguments,
+                          const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), int ms = BuildMs)
+    {
+        QProcess packer;
+        Start(packer, arguments, env);
+        if (!packer.waitForStarted())
             return {};
+        if (!packer.waitForFinished(ms)) {
+            kill(-packer.processId(), SIGKILL);
+            packer.waitForFinished(10000);
+            return {-1, "the packer still ran after " + QString::number(ms / 1000) + " s: " +
+                            QString::fromUtf8(packer.readAll())};
+        }
         return {packer.exitStatus() == QProcess::NormalExit ? packer.exitCode() : -1,
                 QString::fromUtf8(packer.readAll())};
     }
@@ -286,11 +667,12 @@ private:
         return QString::fromLocal8Bit(find.readAllStandardOutput()).trimmed();
     }
 
-    bool Mount(const QString& from, const QString& to, const char* type, unsigned long flags)
+    bool Mount(const QString& from, const QString& to, const char* type, unsigned long flags,
+               const char* options = nullptr)
     {
         QDir().mkpath(to);
         if (mount(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), *type ? type : nullptr,
-                  flags, nullptr) != 0)
+                  flags, options) != 0)
             return false;
         mounts_ << to;
         return true;

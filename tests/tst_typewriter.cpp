@@ -167,13 +167,39 @@ private slots:
             QCOMPARE(run.display.Shown(row), run.lines.at(scrolled ? row : row - 1));
     }
 
+    // A text of any length is typed by the same rules: the default's 63
+    // lines, a short text that leaves rows empty, a long one that scrolls
+    // for a long time. The tick counts and end times are worked out by hand
+    // from the rules: the first line takes 5 blink ticks and one per
+    // character, every later line 4 and one per character (an empty line
+    // one), 3000 + 80 x (L - 1) ms for the first line and 2500 + 80 x (L - 1)
+    // for every later one.
+    void wholeText_data()
+    {
+        QTest::addColumn<QStringList>("text");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<int>("end");
+
+        QTest::newRow("the announcement") << Announcement() << 1736 << 271600;
+        // 10 + 5 + 8 ticks; 3320 + 2500 + 2740 ms.
+        QTest::newRow("3 lines") << QStringList{"HELLO", "", "BYE."} << 23 << 8560;
+        // Lines "LINE n", every tenth one empty: 9 of 6 characters, 81 of
+        // 7, 90 of 8 and 20 empty ones.
+        QStringList long_;
+        for (int n = 1; n <= 200; ++n)
+            long_.append(n % 10 == 0 ? QString() : QStringLiteral("LINE %1").arg(n));
+        QTest::newRow("200 lines") << long_ << 2162 << 593380;
+    }
     void wholeText()
     {
-        Run run(Announcement());
-        QCOMPARE(run.lines.size(), 63);
+        QFETCH(QStringList, text);
+        QFETCH(int, ticks);
+        QFETCH(int, end);
+        Run run(text);
+        const int count = int(text.size());
         qint64 finishedBefore = 0;
         int line = 0;
-        while (run.typewriter.CurrentLine() < 63) {
+        while (run.typewriter.CurrentLine() < count) {
             QVERIFY(!run.display.stopped);
             run.Tick();
             if (run.typewriter.CurrentLine() > line) {
@@ -186,24 +212,42 @@ private slots:
                 ++line;
             }
         }
-        // The whole text takes 1737 ticks: the last line is finished by the
-        // 1736th, 271.6 s after the start, and the 1737th stops the timer.
-        QCOMPARE(run.ticks, 1736);
-        QCOMPARE(run.now, qint64(271600));
+        // The last line is finished by the last typing tick; one more tick,
+        // 500 ms later, stops the timer.
+        QCOMPARE(run.ticks, ticks);
+        QCOMPARE(run.now, qint64(end));
         QCOMPARE(run.display.interval, 500);
 
         run.Tick();
         QVERIFY(run.display.stopped);
-        QCOMPARE(run.ticks, 1737);
-        QCOMPARE(run.now, qint64(272100));
-        QCOMPARE(run.display.repaints, 1737);
+        QCOMPARE(run.ticks, ticks + 1);
+        QCOMPARE(run.now, qint64(end) + 500);
+        QCOMPARE(run.display.repaints, ticks + 1);
 
-        const QStringList last = run.lines.mid(57); // lines 58 to 63
-        for (int row = 1; row <= 6; ++row)
-            QCOMPARE(run.display.Shown(row), last.at(row - 1));
+        if (count >= Typewriter::Rows) {
+            // Rows 1 to 6 hold the last six lines, row 7 the cursor.
+            const QStringList last = run.lines.mid(count - 6);
+            for (int row = 1; row <= 6; ++row)
+                QCOMPARE(run.display.Shown(row), last.at(row - 1));
+            QCOMPARE(run.display.Shown(7), QStringLiteral("$"));
+        } else {
+            // The lines from the top, the cursor below them, then blank rows.
+            for (int row = 1; row <= count; ++row)
+                QCOMPARE(run.display.Shown(row), run.lines.at(row - 1));
+            QCOMPARE(run.display.Shown(count + 1), QStringLiteral("$"));
+            for (int row = count + 2; row <= Typewriter::Rows; ++row)
+                QCOMPARE(run.display.Shown(row), QString());
+        }
+    }
+
+    void announcementEndsWithItsBlankRows()
+    {
+        Run run(Announcement());
+        QCOMPARE(run.lines.size(), 63);
+        while (!run.display.stopped)
+            run.Tick();
         QVERIFY(run.display.Shown(2).isEmpty());
         QVERIFY(run.display.Shown(5).isEmpty());
-        QCOMPARE(run.display.Shown(7), QStringLiteral("$"));
     }
 
     void cursorNeverShowsWhileTyping()

@@ -30,6 +30,8 @@ int main(int argc, char* argv[])
 
     bool ok = ImageFiles::WriteProgressiveJpeg(art.Background(), out.filePath("background.jpg"), 92);
     ok = ImageFiles::WriteIco24(art.Icon(), out.filePath("mainicon.ico")) && ok;
+    // The same icon as the intro template gives it to a group.
+    ok = art.Icon().save(out.filePath("icon.png"), "PNG") && ok;
 
     struct ButtonArt {
         const char* word;

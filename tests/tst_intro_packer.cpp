@@ -1,0 +1,232 @@
+#include "FileTree.h"
+#include "IntroSettings.h"
+#include "JpegPicture.h"
+#include "OnScreen.h"
+#include "ScrollTextLines.h"
+#include "TestPictures.h"
+#include "TextFileLines.h"
+#include "XSession.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Files = QMap<QString, QByteArray>;
+
+namespace {
+
+QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Lines(int count, const QByteArray& line)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += line + '\n';
+    return text;
+}
+
+struct PackerRun {
+    int exitCode = -1;
+    QString output;
+};
+
+// Whether two colours differ by at most `slack` in each channel: the screen
+// may hold the picture at a depth of its own.
+bool Near(QRgb a, QRgb b, int slack)
+{
+    return std::abs(qRed(a) - qRed(b)) <= slack && std::abs(qGreen(a) - qGreen(b)) <= slack
+        && std::abs(qBlue(a) - qBlue(b)) <= slack;
+}
+
+PackerRun Pack(const QStringList& arguments)
+{
+    QProcess packer;
+    packer.setProcessChannelMode(QProcess::MergedChannels);
+    packer.start(QStringLiteral(DIVUVAD_SOURCE_DIR "/tools/pack-release"), arguments);
+    if (!packer.waitForStarted() || !packer.waitForFinished(1500000))
+        return {};
+    return {packer.exitStatus() == QProcess::NormalExit ? packer.exitCode() : -1, QString::fromUtf8(packer.readAll())};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Files)
+
+// The packer's side of a group's intro: the template it writes is the
+// default intro, byte for byte, and a bad intro folder is refused before
+// anything is built, with nothing left in the output folder.
+class IntroPackerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(work_.isValid());
+        FileTree::Make(work_.filePath("art"), {{"art.txt", "art\n"}});
+        QVERIFY(QFile::copy(QStringLiteral(DIVUVAD_SILENT_MP3), work_.filePath("music.mp3")));
+    }
+
+    void templateIsTheDefaultIntro()
+    {
+        const QString folder = work_.filePath("template");
+        const PackerRun run = Pack({"--intro-template", folder});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        names.sort();
+        QCOMPARE(names, (QStringList{"README.txt", "about.bmp", "about.txt", "about_hover.bmp", "background.jpg",
+                                     "caption.txt", "exit.bmp", "exit_hover.bmp", "icon.png", "install.bmp",
+                                     "install_hover.bmp", "text.txt"}));
+
+        // What the build puts into a program from these files is what the
+        // default build has put into this one.
+        QCOMPARE(Read(folder + "/text.txt"), IntroSettings::TextFile().toByteArray());
+        QStringList announcement;
+        AppendScrollTextLines(announcement);
+        QCOMPARE(TextFileStrings(Read(folder + "/text.txt")), announcement);
+        QCOMPARE(announcement.size(), 63);
+        QCOMPARE(Read(folder + "/about.txt"), IntroSettings::AboutFile().toByteArray());
+        QCOMPARE(Read(folder + "/caption.txt"), IntroSettings::CaptionFile().toByteArray());
+        for (const QString& picture : QStringList{"background.jpg", "install.bmp", "install_hover.bmp", "about.bmp",
+                                                  "about_hover.bmp", "exit.bmp", "exit_hover.bmp"}) {
+            const QByteArray builtIn = Read(IntroSettings::Picture(picture));
+            QVERIFY2(!builtIn.isEmpty(), qPrintable(picture));
+            QVERIFY2(Read(folder + u'/' + picture) == builtIn, qPrintable(picture));
+        }
+        // The default icon is built in as an ICO; the template gives the
+        // same pixels as a PNG.
+        const QImage icon(folder + "/icon.png");
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QCOMPARE(icon.convertToFormat(QImage::Format_RGB32),
+                 QImage(IntroSettings::Picture(u"icon.png")).convertToFormat(QImage::Format_RGB32));
+
+        // The program's own rules take it as it is.
+        QProcess check;
+        check.start(QStringLiteral(DIVUVAD_CHECKINTRO), {folder});
+        QVERIFY(check.waitForFinished(60000));
+        QVERIFY2(check.exitCode() == 0, check.readAllStandardError().constData());
+
+        // A template is written into a new folder only.
+        const PackerRun again = Pack({"--intro-template", folder});
+        QVERIFY(again.exitCode != 0);
+        QVERIFY2(again.output.contains("pack-release: " + folder + " exists already"), qPrintable(again.output));
+    }
+
+    void badIntroIsRefused_data()
+    {
+        QTest::addColumn<Files>("intro");
+        QTest::addColumn<QString>("says");
+        using TestPictures::Flat;
+        using TestPictures::Jpeg;
+        QTest::newRow("a line too wide") << Files{{"text.txt", "OK\n" + QByteArray(40, 'W') + "\n"}}
+                                         << "text.txt line 2 is ";
+        QTest::newRow("a character the font lacks") << Files{{"text.txt", "A\nB\nABCDEF\xE4\xB8\xAD\n"}}
+                                                    << "text.txt line 3, column 7: U+4E2D is not in the font";
+        QTest::newRow("invalid UTF-8") << Files{{"text.txt", "OK\nAB\xC3(\n"}}
+                                       << "text.txt line 2, column 3: the bytes there are not UTF-8";
+        QTest::newRow("0 lines") << Files{{"text.txt", "\xEF\xBB\xBF"}} << "text.txt has no lines";
+        QTest::newRow("1,000 lines") << Files{{"text.txt", Lines(1000, "LINE")}} << "text.txt has 1000 lines";
+        QTest::newRow("a picture of the wrong size")
+            << Files{{"background.jpg", Jpeg({640, 480}, JCS_RGB, false)}}
+            << "background.jpg is 640 \u00D7 480; the picture must be 450 \u00D7 475";
+        QTest::newRow("a PNG named .jpg") << Files{{"background.jpg", Flat({450, 475}, "PNG")}}
+                                          << "background.jpg is a PNG picture";
+        QTest::newRow("a CMYK JPEG") << Files{{"background.jpg", Jpeg({450, 475}, JCS_CMYK, false)}}
+                                     << "background.jpg is a CMYK JPEG";
+        QTest::newRow("a button picture of the wrong size")
+            << Files{{"exit_hover.bmp", Flat({49, 33}, "BMP")}}
+            << "exit_hover.bmp is 49 \u00D7 33; the picture must be 50 \u00D7 33";
+        QTest::newRow("a 0-byte file") << Files{{"caption.txt", {}}} << "caption.txt is empty (0 bytes)";
+        QTest::newRow("a good file beside a bad one")
+            << Files{{"about.txt", "fine\n"}, {"icon.png", Flat({40, 32}, "PNG")}} << "icon.png is 40 \u00D7 32";
+    }
+    void badIntroIsRefused()
+    {
+        QFETCH(Files, intro);
+        QFETCH(QString, says);
+        QTemporaryDir folder;
+        FileTree::Make(folder.path(), intro);
+        QTemporaryDir out;
+        const PackerRun run = Pack({"--build-dir", QStringLiteral(DIVUVAD_PACKER_BUILD_DIR), "--intro", folder.path(),
+                                    work_.filePath("art"), work_.filePath("music.mp3"), out.path()});
+        QVERIFY2(run.exitCode != 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains("pack-release: the intro is refused: " + says), qPrintable(run.output));
+        // Nothing was packed or built for the release.
+        QVERIFY2(!run.output.contains("packing") && !run.output.contains("building the program"), qPrintable(run.output));
+        const QStringList left = QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+    }
+
+    // A release packed with an intro folder of its own shows it: the real
+    // program, from the release folder, on a real X server.
+    void releaseShowsItsIntro()
+    {
+        const QString intro = work_.filePath("intro");
+        for (const char* folder : {"text", "background", "caption"}) {
+            const QString from = QStringLiteral(DIVUVAD_SOURCE_DIR "/tests/intro/") + QLatin1String(folder);
+            for (const QString& name : QDir(from).entryList(QDir::Files))
+                QVERIFY(QDir().mkpath(intro) && QFile::copy(from + u'/' + name, intro + u'/' + name));
+        }
+        QTemporaryDir out;
+        const PackerRun run = Pack({"--build-dir", QStringLiteral(DIVUVAD_PACKER_BUILD_DIR), "--intro", intro,
+                                    work_.filePath("art"), work_.filePath("music.mp3"), out.path()});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        const QString program = out.filePath("divuvad02/divuvad");
+        // The announcement is built into the program, byte for byte.
+        QVERIFY(Read(program).contains(Read(intro + "/text.txt")));
+
+        XSession x;
+        QVERIFY2(x.Start(), "Xvfb does not start");
+        QProcess released;
+        const QString window = x.StartProgram(released, program, {}, out.filePath("divuvad02"));
+        QVERIFY2(!window.isEmpty(), "the release shows no window");
+        JpegPicture picture(Read(intro + "/background.jpg"));
+        const QImage background = picture.Bitmap();
+        const QImage defaultBackground(QStringLiteral(DIVUVAD_SOURCE_DIR "/assets/background.jpg"));
+        // The group's picture, sampled away from the buttons and the rows;
+        // the window may be mapped a moment before it is first painted.
+        const QList<QPoint> bare{QPoint(10, 10), QPoint(100, 100), QPoint(200, 60), QPoint(60, 350),
+                                 QPoint(400, 180), QPoint(150, 460), QPoint(440, 470)};
+        const auto differs = [&](const QImage& screen) {
+            for (const QPoint at : bare) {
+                if (!Near(screen.pixel(OnScreen(at)), background.pixel(at), 8))
+                    return QStringLiteral("picture differs at %1,%2").arg(at.x()).arg(at.y());
+            }
+            return QString();
+        };
+        QString difference = QStringLiteral("no screenshot");
+        for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && !difference.isEmpty(); QTest::qWait(200))
+            difference = differs(x.Screenshot());
+        // Install unpacks the art pack and says so under the group's caption.
+        x.Click(OnScreen(FormLayout::InstallButton.center()));
+        const QString box = x.WindowNamed(QStringLiteral("^Northwind Crew$"), true);
+        released.kill();
+        released.waitForFinished(10000);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        int unlikeDefault = 0;
+        for (const QPoint at : bare)
+            unlikeDefault += Near(background.pixel(at), defaultBackground.pixel(at), 8) ? 0 : 1;
+        QVERIFY(unlikeDefault > 3);
+        QVERIFY2(!box.isEmpty(), "no box captioned Northwind Crew");
+        QCOMPARE(Read(out.filePath("divuvad02/divuvad02/art.txt")), QByteArray("art\n"));
+    }
+
+private:
+    QTemporaryDir work_;
+};
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication application(argc, argv);
+    IntroPackerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_intro_packer.moc"

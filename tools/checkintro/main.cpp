@@ -1,0 +1,41 @@
+// Tells whether the program can show a group's intro folder, by the
+// program's own rules and in its own font: prints what is wrong with the
+// first bad file and exits with 1, or says that the folder is fine.
+//   divuvad-checkintro <intro folder>
+#include "IntroRules.h"
+#include "TLabel.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+// Qt's own notices (a missing runtime folder and the like) are no verdict on
+// the intro; the packer shows what this tool prints, and only that.
+void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qInstallMessageHandler(Quiet);
+    // The fonts need a GUI application, never a display. The offscreen
+    // platform reads the fonts as the program's own platform does, through
+    // fontconfig; the minimal one, which a caller may have set, does not.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: divuvad-checkintro <intro folder>\n");
+        return 2;
+    }
+    const IntroRules rules(TLabel::LabelFont());
+    const QString fault = rules.CheckFolder(arguments.at(1));
+    if (!fault.isEmpty()) {
+        std::fprintf(stderr, "%s\n", fault.toUtf8().constData());
+        return 1;
+    }
+    std::printf("the intro folder %s is fine\n", arguments.at(1).toUtf8().constData());
+    return 0;
+}
