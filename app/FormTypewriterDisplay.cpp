@@ -24,14 +24,30 @@ QString FormTypewriterDisplay::Caption(int row) const
     return Label(row)->Caption();
 }
 
+QRect FormTypewriterDisplay::PlaceOnPicture(const TLabel& label) const
+{
+    QWidget* window = background_.window();
+    return QRect(background_.mapFrom(window, label.mapTo(window, QPoint(0, 0))), label.size());
+}
+
 void FormTypewriterDisplay::SetCaption(int row, const QString& caption)
 {
-    Label(row)->SetCaption(caption);
+    TLabel* label = Label(row);
+    if (label->Caption() == caption)
+        return;
+    // Both where the old caption stood and where the new one stands.
+    changed_ += PlaceOnPicture(*label);
+    label->SetCaption(caption);
+    changed_ += PlaceOnPicture(*label);
 }
 
 void FormTypewriterDisplay::SetRowVisible(int row, bool visible)
 {
-    Label(row)->setVisible(visible);
+    TLabel* label = Label(row);
+    if (label->isHidden() != visible)
+        return;
+    changed_ += PlaceOnPicture(*label);
+    label->setVisible(visible);
 }
 
 void FormTypewriterDisplay::SetInterval(int milliseconds)
@@ -46,5 +62,8 @@ void FormTypewriterDisplay::StopTimer()
 
 void FormTypewriterDisplay::RepaintBackground()
 {
-    background_.repaint();
+    if (changed_.isEmpty())
+        return;
+    background_.repaint(changed_);
+    changed_ = QRegion();
 }

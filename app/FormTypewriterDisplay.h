@@ -3,6 +3,7 @@
 #include "TypewriterDisplay.h"
 
 #include <QPointer>
+#include <QRegion>
 
 #include <array>
 #include <functional>
@@ -16,6 +17,9 @@ class TTimer;
 // labels "Label1" to "Label7", looked up by name among the window's
 // components the first time a row is used and again whenever the label
 // found before is gone; the timer and the picture to repaint are handed in.
+// A repaint of the picture repaints, at once, where the rows changed since
+// the last one: every other pixel of the window is on the screen as it would
+// be painted again, so painting all of it on every tick only costs time.
 // It knows nothing else of the window.
 class FormTypewriterDisplay : public TypewriterDisplay {
 public:
@@ -32,9 +36,12 @@ public:
 
 private:
     TLabel* Label(int row) const;
+    // Where a row stands, in the picture's coordinates.
+    QRect PlaceOnPicture(const TLabel& label) const;
 
     FindComponent findComponent_;
     TTimer& timer_;
     TImage& background_;
     mutable std::array<QPointer<TLabel>, 7> labels_;
+    QRegion changed_;
 };

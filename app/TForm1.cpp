@@ -13,6 +13,7 @@
 #include "JpegPicture.h"
 #include "LoopAtEnd.h"
 #include "MusicSettings.h"
+#include "PictureStack.h"
 #include "ScrollTextLines.h"
 #include "TApplication.h"
 #include "TDFUnRar.h"
@@ -96,8 +97,14 @@ void TForm1::CreateControls()
     img->setGeometry(FormLayout::Background);
     img->SetPicture(std::make_shared<JpegPicture>(ReadResource(IntroSettings::Picture(u"background.jpg"))));
 
-    for (std::size_t i = 0; i < FormLayout::ButtonPictures.size(); ++i)
+    // The background and the button pictures are drawn as one image, made
+    // again only when a button picture is shown or hidden.
+    auto stack = std::make_shared<PictureStack>(FormLayout::Background.size());
+    img->ShowStack(stack);
+    for (std::size_t i = 0; i < FormLayout::ButtonPictures.size(); ++i) {
         this->*ButtonMembers[i] = CreateButtonPicture(FormLayout::ButtonPictures[i]);
+        (this->*ButtonMembers[i])->JoinStack(stack, FormLayout::Background.topLeft());
+    }
     for (int number = 1; number <= FormLayout::RowCount; ++number)
         this->*RowMembers[std::size_t(number - 1)] = CreateLabel(number);
     Label1->SetCaption(QStringLiteral("$"));

@@ -16,6 +16,10 @@ void TImage::SetPicture(std::shared_ptr<JpegPicture> picture)
 {
     picture_ = std::move(picture);
     bitmap_ = QImage();
+    if (shownStack_)
+        shownStack_->SetBase(picture_);
+    if (joinedStack_)
+        joinedStack_->SetLayerImage(layer_, bitmap_);
     update();
 }
 
@@ -23,6 +27,8 @@ void TImage::SetBitmap(const QImage& bitmap)
 {
     picture_.reset();
     bitmap_ = ColourKeyed(bitmap);
+    if (joinedStack_)
+        joinedStack_->SetLayerImage(layer_, bitmap_);
     update();
 }
 
@@ -32,15 +38,33 @@ void TImage::SetPictureShown(bool shown)
         return;
     shown_ = shown;
     setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    if (joinedStack_)
+        joinedStack_->SetShown(layer_, shown);
+    update();
+}
+
+void TImage::ShowStack(std::shared_ptr<PictureStack> stack)
+{
+    shownStack_ = std::move(stack);
+    shownStack_->SetBase(picture_);
+    update();
+}
+
+void TImage::JoinStack(std::shared_ptr<PictureStack> stack, QPoint showerOrigin)
+{
+    joinedStack_ = std::move(stack);
+    layer_ = joinedStack_->AddLayer(bitmap_, geometry().translated(-showerOrigin), shown_);
     update();
 }
 
 void TImage::paintEvent(QPaintEvent*)
 {
-    if (!shown_)
+    if (!shown_ || joinedStack_)
         return;
     QPainter painter(this);
-    if (picture_)
+    if (shownStack_)
+        painter.drawImage(0, 0, shownStack_->Composite());
+    else if (picture_)
         painter.drawImage(0, 0, picture_->Bitmap());
     else if (!bitmap_.isNull())
         painter.drawImage(0, 0, bitmap_);

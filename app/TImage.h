@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JpegPicture.h"
+#include "PictureStack.h"
 
 #include <QImage>
 #include <QWidget>
@@ -32,6 +33,13 @@ public:
     void SetPictureShown(bool shown);
     bool PictureShown() const { return shown_; }
 
+    // The picture that shows `stack` draws its composite instead of its own
+    // picture; a picture that joins it becomes one of its layers (at its
+    // place in the shower's coordinates) and draws nothing itself, its
+    // showing and hiding going to the stack. Join in stacking order.
+    void ShowStack(std::shared_ptr<PictureStack> stack);
+    void JoinStack(std::shared_ptr<PictureStack> stack, QPoint showerOrigin);
+
 signals:
     // Every press of a mouse button, the second press of a double-click too.
     void MouseDown(TImage* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
@@ -52,4 +60,7 @@ private:
     QImage bitmap_;
     bool shown_ = true;
     bool clickPending_ = false;
+    std::shared_ptr<PictureStack> shownStack_;
+    std::shared_ptr<PictureStack> joinedStack_;
+    int layer_ = -1;
 };

@@ -13,7 +13,7 @@ QString LabelFamily()
     static const QString family = [] {
         if (QFontDatabase::families().contains(QStringLiteral("Impact"), Qt::CaseInsensitive))
             return QStringLiteral("Impact");
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/anton.woff2"));
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/anton"));
         return QFontDatabase::applicationFontFamilies(id).value(0, QStringLiteral("Impact"));
     }();
     return family;

@@ -39,54 +39,5 @@ install(TARGETS divuvad RUNTIME_DEPENDENCY_SET divuvad_libraries RUNTIME DESTINA
 install(FILES "${DIVUVAD_UNRAR_LIBRARY}" DESTINATION . RENAME "${UnrarLibraryFileName}")
 install(FILES "${DIVUVAD_RELEASE_DIR}/${ArchiveFileName}" "${DIVUVAD_RELEASE_DIR}/${MusicFileName}" DESTINATION .)
 
-# The Qt plugins the program loads: the X platform, the icon's format, and
-# the keyboard's compose table. Qt finds them through qt.conf. Debian's Qt
-# does not list its plugins in its package, so each is looked up by name.
-foreach(_plugin IN ITEMS QXcbIntegrationPlugin QICOPlugin QComposePlatformInputContextPlugin)
-    find_package(Qt6${_plugin} CONFIG REQUIRED PATHS "${Qt6Gui_DIR}" NO_DEFAULT_PATH)
-endforeach()
-install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QXcbIntegrationPlugin RUNTIME_DEPENDENCY_SET divuvad_libraries
-        LIBRARY DESTINATION plugins/platforms)
-install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QICOPlugin RUNTIME_DEPENDENCY_SET divuvad_libraries
-        LIBRARY DESTINATION plugins/imageformats)
-install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QComposePlatformInputContextPlugin RUNTIME_DEPENDENCY_SET divuvad_libraries
-        LIBRARY DESTINATION plugins/platforminputcontexts)
-# Qt's Wayland platform, for a Wayland session without an X server, with the
-# shell integration that gives it windows and the decoration of its message
-# boxes. Debian ships these plugins without CMake packages (qt6-wayland), so
-# they are found as files beside the X platform.
-get_target_property(_xcb_plugin Qt6::QXcbIntegrationPlugin IMPORTED_LOCATION_RELWITHDEBINFO)
-if(NOT _xcb_plugin)
-    get_target_property(_xcb_plugin Qt6::QXcbIntegrationPlugin LOCATION)
-endif()
-get_filename_component(_qt_plugins "${_xcb_plugin}" DIRECTORY)
-get_filename_component(_qt_plugins "${_qt_plugins}" DIRECTORY)
-foreach(_wayland IN ITEMS platforms/libqwayland-generic.so wayland-shell-integration/libxdg-shell.so
-                          wayland-decoration-client/libbradient.so)
-    if(NOT EXISTS "${_qt_plugins}/${_wayland}")
-        message(FATAL_ERROR "Qt's Wayland plugin ${_qt_plugins}/${_wayland} is missing: run tools/setup.sh")
-    endif()
-    get_filename_component(_folder "${_wayland}" DIRECTORY)
-    string(MAKE_C_IDENTIFIER "divuvad_qt_${_wayland}" _target)
-    add_library(${_target} MODULE IMPORTED)
-    set_target_properties(${_target} PROPERTIES IMPORTED_LOCATION "${_qt_plugins}/${_wayland}")
-    install(IMPORTED_RUNTIME_ARTIFACTS ${_target} RUNTIME_DEPENDENCY_SET divuvad_libraries
-            LIBRARY DESTINATION plugins/${_folder})
-endforeach()
-file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/qt.conf" "[Paths]\nPrefix = .\nPlugins = plugins\nLibraries = lib\n")
-install(FILES "${CMAKE_CURRENT_BINARY_DIR}/qt.conf" DESTINATION .)
-
-# Everything those load, but for the base of every desktop, which stays the
-# system's own (the README says why for each): the C library and its loader,
-# the C++ runtime, the X and xcb libraries, fontconfig and freetype, and the
-# sound server's client library.
-install(RUNTIME_DEPENDENCY_SET divuvad_libraries
-    DESTINATION lib
-    PRE_EXCLUDE_REGEXES
-        "^ld-linux" "^linux-vdso" "^lib(c|m|dl|pthread|rt|resolv|util)\\.so"
-        "^libstdc\\+\\+\\.so" "^libgcc_s\\.so"
-        "^libX11" "^libXau\\.so" "^libXdmcp\\.so" "^libXext\\.so" "^libXrender\\.so"
-        "^libxcb\\.so" "^libxcb-(xkb|randr|shm|sync|xfixes|render|shape|xinerama|xinput|glx|present|dri2|dri3)\\.so"
-        "^libfontconfig\\.so" "^libfreetype\\.so"
-        "^libpulse"
-    POST_EXCLUDE_REGEXES "^/lib/ld-linux" "^/lib64/ld-linux")
+# What else the folder needs differs between the systems.
+include(${CMAKE_CURRENT_LIST_DIR}/Release_${DIVUVAD_SYSTEM}.cmake)

@@ -1,6 +1,7 @@
 #include "ArchiveDigest.h"
 
-#include <QCryptographicHash>
+#include "Sha256File.h"
+
 #include <QFile>
 
 bool ArchiveDigest::Matches(const QString& file) const
@@ -8,8 +9,6 @@ bool ArchiveDigest::Matches(const QString& file) const
     QFile archive(file);
     if (!archive.open(QIODevice::ReadOnly) || archive.size() != size)
         return false;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&archive))
-        return false;
-    return hash.result().toHex() == sha256.toLower();
+    const QByteArray digest = Sha256File(archive);
+    return !digest.isEmpty() && digest.toHex() == sha256.toLower();
 }

@@ -19,9 +19,10 @@ QString LoaderReason(const QString& path, DWORD code)
     LocalFree(text);
     if (reason.isEmpty())
         reason = QStringLiteral("error %1").arg(code);
-    reason.replace(QLatin1String("%1"), QDir::toNativeSeparators(path));
-    if (!reason.contains(QDir::toNativeSeparators(path)))
-        reason = QDir::toNativeSeparators(path) + QLatin1String(": ") + reason;
+    // The path in Qt's form, as the box shortens paths on every system.
+    reason.replace(QLatin1String("%1"), path);
+    if (!reason.contains(path))
+        reason = path + QLatin1String(": ") + reason;
     return reason;
 }
 

@@ -1,5 +1,7 @@
 #include "Mp3Decoder.h"
 
+#include "Mp3FileName.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -109,7 +111,7 @@ bool Mp3Decoder::OpenHandle(const QString& path, long rate, int channels, QStrin
             mpg123_format(handle_, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     }
     errno = 0;
-    if (mpg123_open(handle_, QFile::encodeName(path).constData()) != MPG123_OK) {
+    if (mpg123_open(handle_, Mp3FileName(path).constData()) != MPG123_OK) {
         // The file itself could not be read: the system says best why.
         const int cause = errno;
         why = cause != 0 ? QString::fromLocal8Bit(std::strerror(cause)) : Describe(handle_, MPG123_ERR);

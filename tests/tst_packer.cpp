@@ -496,7 +496,7 @@ private slots:
         // The archive of the release unpacks to the same folder.
         QTemporaryDir unpacked;
         QProcess tar;
-        tar.start("tar", {"-xzf", releases + "/divuvad02.tar.gz", "-C", unpacked.path()});
+        tar.start("tar", {"-xJf", releases + "/divuvad02.tar.xz", "-C", unpacked.path()});
         QVERIFY(tar.waitForFinished(60000) && tar.exitCode() == 0);
         const Files fromTar = FileTree::Snapshot(unpacked.filePath("divuvad02"));
         const Files released = FileTree::Snapshot(release_);
@@ -521,7 +521,7 @@ private slots:
         QDir(home).removeRecursively();
         QVERIFY(QDir().mkpath(home));
         QProcess tar;
-        tar.start("tar", {"-xzf", release_ + ".tar.gz", "-C", home});
+        tar.start("tar", {"-xJf", release_ + ".tar.xz", "-C", home});
         QVERIFY(tar.waitForFinished(60000) && tar.exitCode() == 0);
         QVERIFY(QDir().mkpath(home + "/.runtime"));
         QVERIFY(QFile::setPermissions(home + "/.runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));

@@ -1,15 +1,81 @@
 #include "CloseHotSpot.h"
 #include "ColourKey.h"
+#include "PictureStack.h"
+
+#include <QBuffer>
 
 #include <QImage>
 #include <QTest>
 
 // The window's pure rules, without a window: which pixels of a button's
-// bitmap are left out, and where the hidden close spot lies.
+// bitmap are left out, where the hidden close spot lies, and how the
+// pictures are composed into the one image the background draws.
 class RulesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void pictureStack_data()
+    {
+        // Three layers over a grey base: red and green overlap at (2, 0),
+        // blue's bitmap is larger than its place and is cut to it.
+        QTest::addColumn<QList<bool>>("shown");
+        QTest::addColumn<QList<bool>>("shownAfter");
+        QTest::addColumn<QList<QRgb>>("expected"); // at (0, 0), (2, 0), (5, 0), (7, 0), (5, 3)
+        QTest::addColumn<int>("composeCount");
+        const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255), base = 0;
+        QTest::newRow("all shown, the upper layer wins")
+            << QList<bool>{true, true, true} << QList<bool>{true, true, true}
+            << QList<QRgb>{red, green, blue, base, base} << 1;
+        QTest::newRow("the upper hidden, the lower shows")
+            << QList<bool>{true, true, true} << QList<bool>{true, false, true}
+            << QList<QRgb>{red, red, blue, base, base} << 2;
+        QTest::newRow("hidden and shown again is made again")
+            << QList<bool>{true, false, false} << QList<bool>{false, true, true}
+            << QList<QRgb>{base, green, blue, base, base} << 2;
+        QTest::newRow("shown as it was: no new composite")
+            << QList<bool>{false, true, false} << QList<bool>{false, true, false}
+            << QList<QRgb>{base, green, base, base, base} << 1;
+    }
+    void pictureStack()
+    {
+        QFETCH(QList<bool>, shown);
+        QFETCH(QList<bool>, shownAfter);
+        QFETCH(QList<QRgb>, expected);
+        QFETCH(int, composeCount);
+        QImage grey(10, 6, QImage::Format_RGB32);
+        grey.fill(qRgb(128, 128, 128));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(grey.save(&buffer, "JPEG", 100));
+        auto picture = std::make_shared<JpegPicture>(jpeg);
+        PictureStack stack(QSize(10, 6));
+        stack.SetBase(picture);
+        const auto plain = [](QSize size, QRgb colour) {
+            QImage image(size, QImage::Format_ARGB32);
+            image.fill(colour);
+            return image;
+        };
+        QImage blueBitmap = plain(QSize(6, 3), qRgb(0, 0, 255));
+        blueBitmap.setPixel(0, 2, qRgb(255, 0, 255));
+        stack.AddLayer(plain(QSize(3, 2), qRgb(255, 0, 0)), QRect(0, 0, 3, 2), shown[0]);
+        stack.AddLayer(plain(QSize(2, 2), qRgb(0, 255, 0)), QRect(2, 0, 2, 2), shown[1]);
+        stack.AddLayer(ColourKeyed(blueBitmap), QRect(5, 0, 2, 5), shown[2]);
+        stack.Composite();
+        stack.Composite();
+        for (int layer = 0; layer < 3; ++layer)
+            stack.SetShown(layer, shownAfter[layer]);
+        const QImage composite = stack.Composite();
+        QCOMPARE(composite.size(), QSize(10, 6));
+        const QRgb base = picture->Bitmap().pixel(0, 0);
+        const QList<QPoint> at{{0, 0}, {2, 0}, {5, 0}, {7, 0}, {5, 3}};
+        for (int i = 0; i < at.size(); ++i) {
+            const QRgb want = expected[i] == 0 ? base : expected[i];
+            QCOMPARE(QColor(composite.pixel(at[i])), QColor(want));
+        }
+        QCOMPARE(stack.ComposeCount(), composeCount);
+    }
+
     void colourKeying_data()
     {
         QTest::addColumn<QImage>("bitmap");

@@ -1,3 +1,5 @@
+#include "FormLayout.h"
+#include "IntroSettings.h"
 #include "ModalBoxWatcher.h"
 #include "MusicSettings.h"
 #include "ShownWindow.h"
@@ -10,7 +12,9 @@
 #include "Typewriter.h"
 
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -384,6 +388,53 @@ private slots:
         QCOMPARE(int(watcher_.Boxes().size()), 0);
     }
 
+    void screenIsTheLayersComposed_data()
+    {
+        QTest::addColumn<Points>("moves");
+        QTest::addColumn<bool>("aboutBox");
+        QTest::newRow("at start") << Points{} << false;
+        QTest::newRow("onto install") << Points{{100, 100}, {230, 420}} << false;
+        QTest::newRow("install, back to background") << Points{{230, 420}, {100, 100}} << false;
+        QTest::newRow("install to about to exit") << Points{{230, 420}, {330, 420}, {400, 415}} << false;
+        QTest::newRow("about box closed over about") << Points{{100, 100}, {330, 420}} << true;
+        QTest::newRow("about box closed over install") << Points{{230, 420}} << true;
+    }
+    void screenIsTheLayersComposed()
+    {
+        QFETCH(Points, moves);
+        QFETCH(bool, aboutBox);
+        for (const QPoint& at : moves)
+            QTest::mouseMove(Window(), at);
+        if (aboutBox) {
+            QTest::keyClick(Window(), Qt::Key_F1);
+            QTRY_COMPARE_WITH_TIMEOUT(int(watcher_.Boxes().size()), 1, 30000);
+        }
+        // The rows are emptied and the typewriter stopped, so that the
+        // screen holds the pictures alone.
+        form_->Timer1->SetEnabled(false);
+        for (TLabel* label : {form_->Label1, form_->Label2, form_->Label3, form_->Label4,
+                              form_->Label5, form_->Label6, form_->Label7})
+            label->SetCaption(QString());
+        const QImage expected = ComposedByHand();
+        QScreen* screen = form_->screen();
+        const QPoint corner = form_->mapToGlobal(QPoint(0, 0));
+        QImage shown;
+        const QDeadlineTimer deadline(30000);
+        do {
+            QTest::qWait(20);
+            shown = screen->grabWindow(0, corner.x(), corner.y(), expected.width(), expected.height())
+                        .toImage()
+                        .convertToFormat(QImage::Format_RGB32);
+        } while (shown != expected && !deadline.hasExpired());
+        if (shown != expected) {
+            int differing = 0;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x)
+                    differing += shown.size() != expected.size() || shown.pixel(x, y) != expected.pixel(x, y);
+            QFAIL(qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
+        }
+    }
+
     void backgroundDecodedOnce()
     {
         form_.reset();
@@ -414,6 +465,31 @@ private:
     void ReleaseGlobal(Qt::MouseButton button, QPoint global)
     {
         QTest::mouseRelease(Window(), button, {}, global - Window()->position());
+    }
+
+    // The window's client area as its layers make it, pixel by pixel: the
+    // background picture, then every shown button picture bottom to top,
+    // without the pixels of its bitmap's bottom-left colour, cut to its
+    // rectangle.
+    QImage ComposedByHand() const
+    {
+        QImage composed = form_->img->Picture()->Bitmap().copy(QRect(QPoint(0, 0), FormLayout::Form.size()))
+                              .convertToFormat(QImage::Format_RGB32);
+        for (const FormLayout::ButtonPicture& art : FormLayout::ButtonPictures) {
+            const auto* picture = qobject_cast<const TImage*>(form_->FindComponent(QLatin1String(art.name)));
+            if (!picture->PictureShown())
+                continue;
+            const QImage bitmap = QImage(IntroSettings::Picture(QLatin1String(art.bitmap) + QStringLiteral(".bmp")))
+                                      .convertToFormat(QImage::Format_RGB32);
+            const QRgb key = bitmap.pixel(0, bitmap.height() - 1);
+            for (int y = 0; y < std::min(bitmap.height(), art.place.height()); ++y) {
+                for (int x = 0; x < std::min(bitmap.width(), art.place.width()); ++x) {
+                    if (bitmap.pixel(x, y) != key)
+                        composed.setPixel(art.place.topLeft() + QPoint(x, y), bitmap.pixel(x, y));
+                }
+            }
+        }
+        return composed;
     }
 
     // The pictures that are not hidden, by number, lowest first.

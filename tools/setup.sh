@@ -19,14 +19,19 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6multimedia6
   qt6-qpa-plugins qt6-wayland libgl-dev
   libjpeg62-turbo-dev
+  libssl-dev icu-devtools
   libmpg123-dev
   libunrar5 libunrar-dev rar unrar
   lame sox
   pulseaudio pulseaudio-utils
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils xclip imagemagick
   fonts-dejavu-core
   dpkg-dev debootstrap
   mpg123
+  # The Windows release: MinGW-w64, Wine to test it, and what building Qt,
+  # libjpeg-turbo and the font for Windows takes.
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 wine
+  nasm woff2 zip unzip gstreamer1.0-plugins-base
 )
 # npm fetches the font below; a machine that already has Node.js keeps its own.
 command -v npm >/dev/null || packages+=(npm)
@@ -80,6 +85,23 @@ SRC
   as_root apt-get "${apt_opts[@]}" update
 }
 
+# The Windows release builds Qt, libmpg123 and libjpeg-turbo from Debian's
+# own source packages of the main component.
+enable_main_source() {
+  if apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package:'; then
+    return
+  fi
+  echo "setup: enabling the source of Debian's main component"
+  as_root tee /etc/apt/sources.list.d/divuvad-main-src.sources >/dev/null <<SRC
+Types: deb-src
+URIs: $(non_free_uri)
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  as_root apt-get "${apt_opts[@]}" update
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   as_root apt-get "${apt_opts[@]}" update
@@ -111,4 +133,5 @@ if [ ! -f "$unrar_dir/dll.cpp" ]; then
   mv "$(find "$tmp" -mindepth 1 -maxdepth 1 -type d -name 'unrar-nonfree-*' | head -n 1)" "$unrar_dir"
   rm -rf "$tmp"
 fi
+enable_main_source
 echo "setup: done"

@@ -6,6 +6,10 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$here/tools/setup.sh"
 
+# The Windows test's Qt and libraries, built once per machine into a cache
+# outside the tree; a later run finds them at once.
+"$here/tools/windows/build-deps.sh"
+
 cmake -S "$here" -B "$here/build" -G Ninja
 cmake --build "$here/build"
 # A test that fails is run once more before it fails the run: the end-to-end
@@ -14,11 +18,12 @@ cmake --build "$here/build"
 retry=(--repeat until-pass:2)
 ctest --test-dir "$here/build" --output-on-failure "${retry[@]}" "$@"
 
-# The release packer's test builds a program of its own, without sanitizers,
-# so it runs in the plain build only.
+# The release packer's tests build programs of their own, without
+# sanitizers (the Windows one's runs under Wine), so they run in the plain
+# build only.
 cmake -S "$here" -B "$here/build-sanitize" -G Ninja -DDIVUVAD_SANITIZE=ON
 cmake --build "$here/build-sanitize"
 export LSAN_OPTIONS="suppressions=$here/tests/sanitizers/lsan.supp:fast_unwind_on_malloc=0"
 export ASAN_OPTIONS="fast_unwind_on_malloc=0:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-ctest --test-dir "$here/build-sanitize" --output-on-failure "${retry[@]}" -E '^tst_packer$' "$@"
+ctest --test-dir "$here/build-sanitize" --output-on-failure "${retry[@]}" -E '^(tst_packer|tst_e2e_windows)$' "$@"

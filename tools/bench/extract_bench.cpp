@@ -3,16 +3,21 @@
 // Makes an archive of about the given size (default 200 MB: half random
 // data, half text, in 8 files unless told otherwise) with rar and any extra
 // switches, then extracts it `runs` times (default 5) each way into a fresh
-// folder and prints the medians and their ratio.
+// folder and prints the medians and their ratio. "--folders=N" spreads the
+// files over N folders; "--checked" times install as a packed release runs
+// it: the archive checked against its size and SHA-256, then extracted.
+#include "ArchiveDigest.h"
 #include "Quantile.h"
 #include "TDFUnRar.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -51,9 +56,20 @@ int main(int argc, char* argv[])
     QStringList switches;
     for (int i = 4; i < argc; ++i)
         switches << QString::fromLocal8Bit(argv[i]);
+    int folders = 0;
+    for (const QString& given : switches.filter(QRegularExpression(QStringLiteral("^--folders=\\d+$")))) {
+        folders = given.section(u'=', 1).toInt();
+        switches.removeAll(given);
+    }
+    const bool checked = switches.removeAll(QStringLiteral("--checked")) > 0;
     const qint64 each = qint64(megabytes) * 1024 * 1024 / files;
     for (int i = 0; i < files; ++i) {
-        QFile file(source + QString::fromLatin1(i % 2 ? "/texts/t%1.txt" : "/pictures/p%1.bin").arg(i, 5, 10, QLatin1Char('0')));
+        QString name = QString::fromLatin1(i % 2 ? "/texts/t%1.txt" : "/pictures/p%1.bin").arg(i, 5, 10, QLatin1Char('0'));
+        if (folders > 0) {
+            name = QStringLiteral("/folder%1").arg(i % folders, 3, 10, QLatin1Char('0')) + name;
+            QDir().mkpath(QFileInfo(source + name).path());
+        }
+        QFile file(source + name);
         file.open(QIODevice::WriteOnly);
         const qsizetype blockSize = qsizetype(std::min<qint64>(each, 1 << 20));
         QByteArray block;
@@ -84,6 +100,15 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    ArchiveDigest digest;
+    if (checked) {
+        QFile packed(archive);
+        packed.open(QIODevice::ReadOnly);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        hash.addData(&packed);
+        digest = ArchiveDigest{packed.size(), hash.result().toHex()};
+    }
+
     std::vector<double> ours;
     std::vector<double> command;
     for (int run = 0; run < runs; ++run) {
@@ -91,6 +116,10 @@ int main(int argc, char* argv[])
         QDir(target).removeRecursively();
         QElapsedTimer clock;
         clock.start();
+        if (checked && !digest.Matches(archive)) {
+            std::fprintf(stderr, "the archive check failed\n");
+            return 1;
+        }
         TDFUnRar unrar(nullptr, QCoreApplication::applicationDirPath(), "libunrar.so.5");
         unrar.FileName = archive;
         unrar.Directory = target;

@@ -48,12 +48,14 @@ extract() {
   row "$label" "$ours s" "\`unrar x\` $theirs s" "$(ratio "$ours" "$theirs")"
 }
 echo "bench: extraction" >&2
-extract "Install, 10,000 entries of ~4.4 KB, \`-hp\`, rar's defaults" 44 3 10000 -m3
-extract "Install, 20,000 entries, \`-hp\`, rar's defaults" 88 3 20000 -m3
-extract "Install, 10,000 entries, \`-hp\`, as the packer packs (\`-qo-\`)" 44 3 10000 -m3 -qo-
-extract "Install, 10,000 small files, \`-p\`" 44 3 10000 -m3 -p
-extract "Install, 200 MB, \`-hp\`" 200 3
+extract "Install in a packed release (archive checked, then extracted), 200 MB, \`-hp\` (aim ≤ 0.55)" 200 3 8 --checked
+extract "Install, 200 MB, \`-hp\`, no archive check" 200 3
 extract "Install, 200 MB, no password (what is left without AES)" 200 3 8 --plain
+extract "Install, 10,000 files of ~4.4 KB in 100 folders, rar's defaults, \`-hp\` (aim ≤ 1.05)" 44 3 10000 -m3 --folders=100
+extract "Install, 20,000 files in 100 folders, rar's defaults, \`-hp\` (aim ≤ 1.05)" 88 3 20000 -m3 --folders=100
+extract "Install, 10,000 files in 100 folders, rar's defaults, \`-p\` (aim ≤ 1.05)" 44 3 10000 -m3 -p --folders=100
+extract "Install, 20,000 files in 100 folders, rar's defaults, \`-p\` (aim ≤ 1.05)" 88 3 20000 -m3 -p --folders=100
+extract "Install, 10,000 files in 100 folders, \`-hp\`, as the packer packs (\`-qo-\`)" 44 3 10000 -m3 -qo- --folders=100
 
 # --- The window at work ------------------------------------------------------
 # Starts a program, waits until its window is on the screen, and prints the
@@ -82,7 +84,7 @@ startup() {
 }
 ours=$(startup "$release/divuvad")
 bare=$(startup "$tools/divuvad-bench-bare-window")
-row "Start → window on the screen, 14 s demo tune" "$(awk -v s="$ours" 'BEGIN { printf "%.1f ms", s * 1000 }')" \
+row "Start → window on the screen, 14 s demo tune (aim ≤ 1.3)" "$(awk -v s="$ours" 'BEGIN { printf "%.1f ms", s * 1000 }')" \
     "bare window $(awk -v s="$bare" 'BEGIN { printf "%.1f ms", s * 1000 }')" "$(ratio "$ours" "$bare")"
 sox -n -r 44100 -c 2 -b 16 "$work/hour.wav" synth 3600 sine 441 vol 0.3
 lame --quiet -b 32 "$work/hour.wav" "$work/hour.mp3"
@@ -102,23 +104,29 @@ busy() {
   pid=${result#* }
   sleep 3
   a=$(cpu "/proc/$pid/stat")
+  local ga gb
+  ga=$(cpu "/proc/$pid/task/$pid/stat")
   local music
   music=$(thread_stat "$pid" music || true)
   [ -n "$music" ] && ta=$(cpu "$music")
   sleep "$measure_seconds"
   b=$(cpu "/proc/$pid/stat")
+  gb=$(cpu "/proc/$pid/task/$pid/stat")
   [ -n "$music" ] && tb=$(cpu "$music")
   local peak
   peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   awk -v a="$a" -v b="$b" -v s="$measure_seconds" -v p="$peak" -v ta="${ta:-0}" -v tb="${tb:-0}" \
-    'BEGIN { printf "%.2f %d %.2f\n", (b - a) * 100 / s, p, (tb - ta) * 100 / s }'
+    -v ga="$ga" -v gb="$gb" \
+    'BEGIN { printf "%.2f %d %.2f %.2f\n", (b - a) * 100 / s, p, (tb - ta) * 100 / s, (gb - ga) * 100 / s }'
 }
-read -r ours_cpu ours_peak ours_music < <(busy "$release/divuvad")
-read -r bare_cpu bare_peak _ < <(busy "$tools/divuvad-bench-bare-window")
+read -r ours_cpu ours_peak ours_music ours_gui < <(busy "$release/divuvad")
+read -r bare_cpu bare_peak _ bare_gui < <(busy "$tools/divuvad-bench-bare-window")
 read -r overlaid_cpu _ _ < <(busy "$tools/divuvad-bench-bare-window" overlays)
-row "CPU while typing, with music" "$ours_cpu % of a core" "bare window $bare_cpu %" "$(ratio "$ours_cpu" "$bare_cpu")"
+row "CPU while typing, with music (aim ≤ 1.3)" "$ours_cpu % of a core" "bare window $bare_cpu %" "$(ratio "$ours_cpu" "$bare_cpu")"
+row "CPU while typing, the GUI thread alone (the bare window has no music)" "$ours_gui % of a core" \
+    "bare window $bare_gui %" "$(ratio "$ours_gui" "$bare_gui")"
 row "CPU while typing, against a bare window that also draws the buttons and rows" "$ours_cpu %" \
     "overlaid bare window $overlaid_cpu %" "$(ratio "$ours_cpu" "$overlaid_cpu")"
 mpg123 -q -o pulse --loop -1 "$release/divuvad02.mp3" >/dev/null 2>&1 &
@@ -160,6 +168,18 @@ measured=$(sed -n 's/.*finished at *\([0-9.]*\) ms.*/\1/p' <<<"$timeline")
 nominal=$(sed -n 's/.*nominal *\([0-9]*\) ms.*/\1/p' <<<"$timeline")
 row "Text typed, $lines lines" "$(awk -v m="$measured" 'BEGIN { printf "%.2f s", m / 1000 }')" \
     "nominal $(awk -v m="$nominal" 'BEGIN { printf "%.2f s", m / 1000 }')" "$(ratio "$measured" "$nominal")"
+
+echo "bench: the download" >&2
+# The release as the packer lays it out and archives it, from this build.
+cmake --install "$build" --prefix "$work/download/divuvad02" >/dev/null
+tar -C "$work/download" -cJf "$work/download/divuvad02.tar.xz" divuvad02
+tar -C "$work/download" -czf "$work/download/divuvad02.tar.gz" divuvad02
+mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }
+xz_bytes=$(stat -c %s "$work/download/divuvad02.tar.xz")
+gz_bytes=$(stat -c %s "$work/download/divuvad02.tar.gz")
+unpacked_bytes=$(du -sb "$work/download/divuvad02" | cut -f 1)
+row "The Linux release as downloaded, \`.tar.xz\` (aim ≤ 15 MB; $(mb "$unpacked_bytes") MB unpacked)" \
+    "$(mb "$xz_bytes") MB" "the same as \`.tar.gz\` $(mb "$gz_bytes") MB" "$(ratio "$xz_bytes" "$gz_bytes")"
 
 echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1)), Debian $(cat /etc/debian_version):"
 echo

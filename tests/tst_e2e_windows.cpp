@@ -1,0 +1,407 @@
+#include "FileTree.h"
+#include "FormLayout.h"
+#include "OnScreen.h"
+#include "PulseServer.h"
+#include "XSession.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+using Files = QMap<QString, QByteArray>;
+
+namespace {
+
+const QString Password = QStringLiteral("windows & \"wine\" at 3 am, $(not a command)");
+
+// Everything under Wine is slow, and the machine is shared: every wait is
+// a deadline for a condition, never a time the result depends on.
+constexpr int WineDeadline = 90000;
+
+// An art folder as groups ship them, with names that Windows must take as
+// wide names: accents, CJK, spaces; an empty folder and an empty file.
+Files ArtFolder()
+{
+    QByteArray picture;
+    for (int i = 0; i < 60000; ++i)
+        picture += char((i * 7919) % 251);
+    return {
+        {"hires/skyline at night.bin", picture},
+        {"hires/夜の街/tiny.bin", picture.left(333)},
+        {"info/ÅRSBOK ñ 02.nfo", "the info\r\n"},
+        {"info/empty.txt", {}},
+        {"empty folder/", {}},
+    };
+}
+
+// What a downloader does once the window stands.
+enum class Gesture { Exit, Install, PressF1, Listen };
+// What is wrong with the unzipped folder before the program starts.
+enum class Damage { None, CutArchive, BrokenLibrary };
+
+// The tone the release ships: 441 Hz, whose period of 100 samples divides a
+// second, so the loop is one unbroken tone.
+constexpr double ToneHertz = 441.0;
+
+bool MakeTone(const QString& mp3)
+{
+    QProcess sox;
+    sox.start("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", mp3 + ".wav", "synth", "4", "sine",
+                      QString::number(ToneHertz), "vol", "0.5"});
+    if (!sox.waitForFinished(60000) || sox.exitCode() != 0)
+        return false;
+    QProcess lame;
+    lame.start("lame", {"--quiet", "-b", "192", mp3 + ".wav", mp3});
+    return lame.waitForFinished(60000) && lame.exitCode() == 0;
+}
+
+// The frequency of the tone between two samples, from its zero crossings.
+double Hertz(const std::vector<short>& samples, int from, int until)
+{
+    int crossings = 0;
+    for (int i = from + 1; i < until; ++i)
+        crossings += (samples[size_t(i) - 1] < 0) != (samples[size_t(i)] < 0);
+    return until > from ? crossings / 2.0 / ((until - from) / 44100.0) : 0.0;
+}
+
+int Peak(const std::vector<short>& samples, int from, int until)
+{
+    int peak = 0;
+    for (int i = from; i < until; ++i)
+        peak = std::max(peak, std::abs(int(samples[size_t(i)])));
+    return peak;
+}
+
+// Every name below `root`, folders ending in "/", without reading a file.
+QStringList Names(const QString& root)
+{
+    QStringList names;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        names << QDir(root).relativeFilePath(path) + (it.fileInfo().isDir() ? "/" : "");
+    }
+    names.sort();
+    return names;
+}
+
+QString Run(const QString& program, const QStringList& arguments, int& exitCode, int deadline = 120000)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    exitCode = -1;
+    if (process.waitForStarted() && process.waitForFinished(deadline) && process.exitStatus() == QProcess::NormalExit)
+        exitCode = process.exitCode();
+    return QString::fromUtf8(process.readAll());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Gesture)
+Q_DECLARE_METATYPE(Damage)
+
+// The Windows release as a downloader on Windows meets it, under Wine on
+// the tests' own X server and sound server: the packer makes it from the
+// tests' own art, intro and a tone, the zip is unpacked into a folder whose
+// path has spaces and characters beyond ASCII, and the program is driven
+// from outside, the way a user does.
+class EndToEndWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(work_.isValid());
+        art_ = work_.filePath("art");
+        FileTree::Make(art_, ArtFolder());
+        QVERIFY(MakeTone(work_.filePath("tone.mp3")));
+        FileTree::Make(work_.path(), {{"password", Password.toUtf8() + "\n"}});
+        // The group's own intro reaches the Windows build as it does the
+        // Linux one: here its About text and its success box's caption.
+        FileTree::Make(work_.filePath("intro"),
+                       {{"about.txt", QStringLiteral("FROST été 02\nTHE NORTHWIND CREW\n").toUtf8()},
+                        {"caption.txt", "Northwind\n"}});
+
+        int code = -1;
+        const QString packed = Run(DIVUVAD_SOURCE_DIR "/tools/pack-release",
+                                   {"--windows", "--build-dir", DIVUVAD_WINDOWS_PACKER_BUILD_DIR, "--password-file",
+                                    work_.filePath("password"), "--intro", work_.filePath("intro"), art_,
+                                    work_.filePath("tone.mp3"), releases_.path()},
+                                   code, 2400000);
+        QVERIFY2(code == 0, qPrintable(packed));
+        zip_ = releases_.filePath("divuvad02-windows.zip");
+        QVERIFY2(QFileInfo(zip_).isFile(), qPrintable(packed));
+
+        // The sound server gives the test a home of its own, so it starts
+        // after the packer, which finds the Windows dependencies in the
+        // user's cache.
+        QVERIFY2(pulse_.Start(), qPrintable(pulse_.Error()));
+        QVERIFY2(x_.Start(), "Xvfb does not start");
+
+        // A Wine of the test's own, whose windows no window manager handles
+        // (which keeps Wine's GUI thread from stalling when a box closes).
+        QVERIFY(wine_.isValid());
+        qputenv("WINEPREFIX", QFile::encodeName(wine_.filePath("prefix")));
+        qputenv("WINEDEBUG", "-all");
+        qputenv("WINEDLLOVERRIDES", "mscoree,mshtml=");
+        qputenv("LANG", "C.UTF-8");
+        qputenv("DISPLAY", x_.Display().toUtf8());
+        const QString booted = Run(DIVUVAD_WINE64, {"wineboot", "-i"}, code, 300000);
+        QVERIFY2(code == 0, qPrintable(booted));
+        const QString set = Run(DIVUVAD_WINE64, {"reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed",
+                                                 "/d", "N", "/f"},
+                                code);
+        QVERIFY2(code == 0, qPrintable(set));
+    }
+
+    // A row that failed half-way leaves its program running under Wine,
+    // where ending the launcher does not end the program: end every Wine
+    // process and wait until no window of the program is left, so that the
+    // next row finds its own program's window and no other.
+    void cleanup()
+    {
+        int code = -1;
+        if (!qEnvironmentVariableIsEmpty("WINEPREFIX"))
+            Run(DIVUVAD_WINESERVER, {"-k"}, code, 30000);
+        QDeadlineTimer deadline(WineDeadline);
+        while (!x_.WindowNamed("^divuvad$", false).isEmpty() && !deadline.hasExpired())
+            QTest::qWait(250);
+    }
+
+    void cleanupTestCase()
+    {
+        int code = -1;
+        if (!qEnvironmentVariableIsEmpty("WINEPREFIX"))
+            Run(DIVUVAD_WINESERVER, {"-k"}, code, 30000);
+    }
+
+    // The folder holds what the program loads that a bare Windows lacks:
+    // every DLL that a program or plugin in it imports lies beside it, or
+    // is one of the system's own, which Wine keeps in its system folder.
+    void releaseBringsWhatWindowsLacks()
+    {
+        const QString release = Unzipped(place_.filePath("check"));
+        QVERIFY(!release.isEmpty());
+        const QStringList names = Names(release);
+        for (const char* shipped : {"divuvad.exe", "unrar.dll", "ap_o2.rar", "divuvad02.mp3", "Qt6Core.dll",
+                                    "Qt6Gui.dll", "Qt6Widgets.dll", "Qt6Multimedia.dll", "platforms/qwindows.dll",
+                                    "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"})
+            QVERIFY2(names.contains(shipped), shipped);
+        QCOMPARE(QFile(release + "/divuvad02.mp3").size(), QFile(work_.filePath("tone.mp3")).size());
+
+        QStringList here;
+        for (const QString& name : names)
+            here << QFileInfo(name).fileName().toLower();
+        const QString system = qEnvironmentVariable("WINEPREFIX") + "/drive_c/windows/system32";
+        QStringList systems;
+        for (const QString& name : QDir(system).entryList(QDir::Files))
+            systems << name.toLower();
+        int checked = 0;
+        for (const QString& name : names) {
+            if (!name.endsWith(".exe") && !name.endsWith(".dll"))
+                continue;
+            int code = -1;
+            const QString dump = Run("x86_64-w64-mingw32-objdump", {"-p", release + "/" + name}, code);
+            QVERIFY2(code == 0, qPrintable(dump));
+            const QRegularExpression imported("DLL Name: (\\S+)");
+            for (auto it = imported.globalMatch(dump); it.hasNext();) {
+                const QString dll = it.next().captured(1).toLower();
+                // Windows' own, and the libraries MinGW's runtime or Qt
+                // bring, which the system must not stand in for.
+                const bool ours = dll.startsWith("qt6") || dll.startsWith("lib");
+                // The API sets are names that Windows' own loader resolves.
+                const bool apiSet = dll.startsWith("api-ms-win-") || dll.startsWith("ext-ms-win-");
+                QVERIFY2(here.contains(dll) || (!ours && (apiSet || systems.contains(dll))),
+                         qPrintable(name + " imports " + dll + ", which is neither in the release nor the system's"));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 20);
+    }
+
+    void downloaderMeetsTheRelease_data()
+    {
+        QTest::addColumn<Damage>("damage");
+        QTest::addColumn<Gesture>("gesture");
+        QTest::addColumn<QString>("boxTitle");
+        QTest::addColumn<QString>("boxSays");
+        QTest::addColumn<bool>("artRestored");
+
+        QTest::newRow("the window stands, and the exit button ends it with code 0")
+            << Damage::None << Gesture::Exit << QString() << QString() << false;
+        QTest::newRow("install restores the art byte for byte")
+            << Damage::None << Gesture::Install << "Northwind" << "Extracted ap_o2\\.rar to divuvad02" << true;
+        QTest::newRow("a damaged archive is refused with nothing written")
+            << Damage::CutArchive << Gesture::Install << "Error"
+            << "ap_o2\\.rar is incomplete or damaged\\. Please download the release again\\.\\s+Nothing was extracted"
+            << false;
+        QTest::newRow("a broken unrar.dll gives a box naming it and the loader's reason")
+            << Damage::BrokenLibrary << Gesture::Install << "Error"
+            << "the UnRAR library unrar\\.dll could be loaded neither from beside the program "
+               "\\((?=[^()]*unrar\\.dll)(?=[^()]*[A-Za-z]{3,} )[^()]+\\) nor from the system"
+            << false;
+        QTest::newRow("F1 shows About, in the group's words") << Damage::None << Gesture::PressF1 << "About"
+                                                               << "FROST été 02\\s+THE NORTHWIND CREW" << false;
+        QTest::newRow("the music sounds at the sound server")
+            << Damage::None << Gesture::Listen << QString() << QString() << false;
+    }
+    void downloaderMeetsTheRelease()
+    {
+        QFETCH(Damage, damage);
+        QFETCH(Gesture, gesture);
+        QFETCH(QString, boxTitle);
+        QFETCH(QString, boxSays);
+        QFETCH(bool, artRestored);
+
+        QTemporaryDir downloads(place_.filePath("Downloads XXXXXX"));
+        const QString release = Unzipped(downloads.filePath("Art Packs ü 02 · 夜"));
+        QVERIFY(!release.isEmpty());
+        if (damage == Damage::CutArchive) {
+            QFile archive(release + "/ap_o2.rar");
+            QVERIFY(archive.resize(archive.size() / 2));
+        } else if (damage == Damage::BrokenLibrary) {
+            FileTree::Make(release, {{"unrar.dll", "MZ this is not a library\n"}});
+        }
+        const QStringList before = Names(release);
+        QTemporaryDir elsewhere;
+
+        QProcess program;
+        program.setWorkingDirectory(elsewhere.path());
+        program.setProcessEnvironment(x_.Environment());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(DIVUVAD_WINE64, {release + "/divuvad.exe"});
+        QVERIFY(program.waitForStarted());
+        const QString window = Window("^divuvad$");
+        QVERIFY2(!window.isEmpty(), "no window came up under Wine");
+        QTRY_COMPARE_WITH_TIMEOUT(x_.Geometry(window), FormLayout::Form, WineDeadline);
+
+        switch (gesture) {
+        case Gesture::Exit:
+            break;
+        case Gesture::Install:
+            x_.Click(OnScreen(FormLayout::InstallButton.center()));
+            break;
+        case Gesture::PressF1:
+            x_.Xdotool({"windowfocus", "--sync", window});
+            x_.Xdotool({"key", "F1"});
+            break;
+        case Gesture::Listen:
+            Listen();
+            break;
+        }
+        if (!boxTitle.isEmpty()) {
+            const QString box = Window("^" + boxTitle + "$");
+            QVERIFY2(!box.isEmpty(), qPrintable("no box " + boxTitle));
+            const QString text = BoxText(box, boxTitle);
+            QVERIFY2(QRegularExpression(boxSays).match(text).hasMatch(), qPrintable(text));
+            QVERIFY(x_.CloseBox(box));
+        }
+        if (artRestored) {
+            QCOMPARE(FileTree::Snapshot(release + "/divuvad02"), FileTree::Snapshot(art_));
+        } else {
+            QVERIFY(!QFileInfo::exists(release + "/divuvad02"));
+            QCOMPARE(Names(release), before);
+        }
+        // Nothing lands in the working directory.
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+
+        x_.Click(OnScreen(FormLayout::ExitButton.center()));
+        QVERIFY2(program.waitForFinished(WineDeadline), "the program did not end after the exit button");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+private:
+    // The zip unpacked below `parent`, as a downloader unpacks it; the
+    // release folder in it, or empty.
+    QString Unzipped(const QString& parent)
+    {
+        if (!QDir().mkpath(parent))
+            return {};
+        int code = -1;
+        const QString said = Run("unzip", {"-q", zip_, "-d", parent}, code);
+        if (code != 0) {
+            qWarning("%s", qPrintable(said));
+            return {};
+        }
+        return parent + "/divuvad02-windows";
+    }
+
+    QString Window(const QString& name) const
+    {
+        QDeadlineTimer deadline(WineDeadline);
+        while (!deadline.hasExpired()) {
+            const QString found = x_.WindowNamed(name, false);
+            if (!found.isEmpty())
+                return found;
+            QTest::qWait(250);
+        }
+        return {};
+    }
+
+    // What the box says, as the box itself copies it to the clipboard on
+    // Ctrl+C: its title, its text and its buttons between rules.
+    QString BoxText(const QString& box, const QString& title) const
+    {
+        QDeadlineTimer deadline(WineDeadline);
+        QString text;
+        while (!deadline.hasExpired()) {
+            x_.Xdotool({"windowfocus", "--sync", box});
+            x_.Xdotool({"key", "ctrl+c"});
+            QProcess xclip;
+            xclip.setProcessEnvironment(x_.Environment());
+            xclip.start("xclip", {"-o", "-selection", "clipboard"});
+            if (xclip.waitForFinished(10000))
+                text = QString::fromUtf8(xclip.readAllStandardOutput());
+            if (text.contains("\n" + title + "\n") || text.contains("\r\n" + title + "\r\n"))
+                return text;
+            QTest::qWait(500);
+        }
+        return text;
+    }
+
+    // Records the sound server until a stretch of the music is in one
+    // recording, then measures it: the tone's pitch and a level well above
+    // the noise floor.
+    void Listen()
+    {
+        QDeadlineTimer deadline(WineDeadline);
+        std::vector<short> samples;
+        Listening heard;
+        while (!deadline.hasExpired()) {
+            QVERIFY(pulse_.StartRecording());
+            QTest::qWait(3000);
+            samples = pulse_.StopRecording();
+            heard = Listening::To(samples);
+            if (heard.HeardSeconds() >= 1.0)
+                break;
+        }
+        QVERIFY2(heard.HeardSeconds() >= 1.0, "the music was not heard at the sound server");
+        const double hertz = Hertz(samples, heard.heardFrom, heard.heardUntil);
+        QVERIFY2(std::abs(hertz - ToneHertz) < 5.0, qPrintable(QString::number(hertz) + " Hz"));
+        QVERIFY2(Peak(samples, heard.heardFrom, heard.heardUntil) > 8000,
+                 qPrintable(QString::number(Peak(samples, heard.heardFrom, heard.heardUntil))));
+    }
+
+    PulseServer pulse_;
+    XSession x_;
+    QTemporaryDir work_;
+    QTemporaryDir releases_;
+    QTemporaryDir wine_;
+    QTemporaryDir place_;
+    QString art_;
+    QString zip_;
+};
+
+QTEST_GUILESS_MAIN(EndToEndWindowsTest)
+#include "tst_e2e_windows.moc"

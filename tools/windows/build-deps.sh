@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# Builds what the Windows release is linked with and ships: shared Qt 6.4.2
+# (qtbase and qtmultimedia), libmpg123 and libjpeg-turbo, all from Debian's
+# own source packages with our patches, cross-compiled with Debian's
+# MinGW-w64. The result lives in a cache outside the work tree, keyed by the
+# source versions, the options and our patches, so a machine builds it once;
+# a later run finds it and returns at once.
+#
+#   tools/windows/build-deps.sh [-j N] [--prefix]
+#
+# --prefix prints the folder that holds the result (building it first where
+# it is missing); progress always goes to standard error.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+cores=$(nproc)
+jobs=$(( cores > 10 ? 10 : cores ))
+print_prefix=0
+
+usage() { sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; }
+while [ $# -gt 0 ]; do
+  case $1 in
+    --prefix) print_prefix=1 ;;
+    -j) jobs=$2; shift ;;
+    -j*) jobs=${1#-j} ;;
+    -h|--help) usage; exit 0 ;;
+    *) echo "build-deps: unknown argument: $1" >&2; usage >&2; exit 2 ;;
+  esac
+  shift
+done
+
+say() { echo "windows deps: $*" >&2; }
+die() { say "$*"; exit 1; }
+
+toolchain=$here/tools/windows/mingw-w64.cmake
+patch_dir=$here/tools/windows/patches
+mingw=x86_64-w64-mingw32
+mingw_lib=/usr/$mingw/lib
+
+# The sources are the versions of Debian's packages that the machine has
+# installed, so the host tools of Qt match the Qt that is cross-built.
+source_of() {
+  dpkg-query -W -f='${source:Package}=${source:Version}' "$1" 2>/dev/null \
+    || die "$1 is not installed: run tools/setup.sh"
+}
+qtbase_src=$(source_of qt6-base-dev)
+qtmm_src=$(source_of libqt6multimedia6)
+mpg123_src=$(source_of libmpg123-dev)
+jpeg_src=$(source_of libjpeg62-turbo-dev)
+compiler=$(source_of g++-mingw-w64-x86-64-posix)/$(source_of mingw-w64-x86-64-dev)
+
+qtbase_opts=(-xplatform win32-g++ -qt-host-path /usr -release -shared
+  -nomake tests -nomake examples -no-opengl -no-dbus -no-openssl -no-zstd -no-icu
+  -no-feature-sql -no-feature-printsupport -no-feature-concurrent -no-feature-xml
+  -no-feature-vulkan
+  # Debian's source drops the bundled tablet header that the Windows plugin
+  # includes, and MinGW has none.
+  -no-feature-tabletevent
+  -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion)
+qtmm_opts=(-DFEATURE_spatialaudio=OFF -DFEATURE_ffmpeg=OFF -DFEATURE_gstreamer=OFF
+  -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_MULTIMEDIA_SKIP_WMF_PLUGIN=ON)
+mpg123_opts=(--enable-shared --disable-static --enable-network=no --with-audio=dummy --enable-modules=no)
+jpeg_opts=(-DENABLE_STATIC=OFF -DWITH_TURBOJPEG=OFF -DCMAKE_ASM_NASM_COMPILER=nasm)
+
+key=$( {
+  echo "$qtbase_src $qtmm_src $mpg123_src $jpeg_src $compiler"
+  echo "${qtbase_opts[*]}"; echo "${qtmm_opts[*]}"; echo "${mpg123_opts[*]}"; echo "${jpeg_opts[*]}"
+  sha256sum "$toolchain" | cut -d' ' -f1
+  (cd "$patch_dir" && find . -type f -name '*.patch' | LC_ALL=C sort | xargs -r sha256sum)
+} | sha256sum | cut -c1-16)
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/divuvad/windows
+root=$cache/$key
+prefix=$root/prefix
+
+finish() { [ $print_prefix -eq 1 ] && echo "$prefix"; exit 0; }
+[ -f "$root/READY" ] && finish
+
+mkdir -p "$cache"
+# Two runs at once (a packer beside a test) build once: the second waits.
+exec 9>"$cache/lock"
+if ! flock -n 9; then
+  say "another run is building; waiting for it"
+  flock 9
+fi
+[ -f "$root/READY" ] && finish
+
+# Qt's toolchain file for programs names the one it was built with: a copy
+# in the cache outlives the work tree.
+mkdir -p "$root"
+cp "$toolchain" "$root/mingw-w64.cmake"
+toolchain=$root/mingw-w64.cmake
+
+say "building into $root (key from $qtbase_src $qtmm_src $mpg123_src $jpeg_src, options and patches)"
+say "this takes about 20 minutes once per machine, at -j$jobs"
+mkdir -p "$root/src" "$root/build" "$root/stamps" "$prefix"
+started=$SECONDS
+
+# Each step leaves a stamp, so a run that was stopped goes on where it was.
+step() {
+  local name=$1; shift
+  if [ -f "$root/stamps/$name" ]; then
+    say "step $name: done before"
+    return
+  fi
+  local t0=$SECONDS
+  say "step $name: started"
+  "$@"
+  touch "$root/stamps/$name"
+  say "step $name: done in $((SECONDS - t0)) s"
+}
+
+# Debian's source package, unpacked with Debian's patches, into src/NAME.
+fetch() {
+  local name=$1 spec=$2 pkg=${2%%=*} ver=${2#*=}
+  local dir=$root/src/$name dl=$root/src/$name.download
+  rm -rf "$dir" "$dl"; mkdir -p "$dl"
+  # Download only: mpg123's archive lacks the signature file that a full
+  # "apt-get source" insists on, while the files themselves are there.
+  (cd "$dl" && apt-get source -q --download-only "$spec" >&2) \
+    || ls "$dl"/*.dsc >/dev/null 2>&1 || die "could not fetch the source of $spec"
+  local upstream=${ver#*:}; upstream=${upstream%-*}
+  if ! (cd "$dl" && dpkg-source --no-check -x ./*.dsc unpacked >/dev/null 2>&1); then
+    # By hand, as dpkg-source would: the upstream tarball, Debian's folder,
+    # then Debian's patches in their order.
+    rm -rf "$dl/unpacked"; mkdir -p "$dl/unpacked"
+    tar -xf "$(ls "$dl"/${pkg}_"$upstream".orig.tar.* | grep -v '\.asc$' | head -n 1)" \
+      -C "$dl/unpacked" --strip-components=1
+    tar -xf "$(ls "$dl"/${pkg}_*.debian.tar.* | head -n 1)" -C "$dl/unpacked"
+    if [ -f "$dl/unpacked/debian/patches/series" ]; then
+      grep -vE '^\s*(#|$)' "$dl/unpacked/debian/patches/series" | while read -r p _; do
+        patch -s -p1 -d "$dl/unpacked" -i "debian/patches/$p" >&2
+      done
+    fi
+  fi
+  mv "$dl/unpacked" "$dir"
+  rm -rf "$dl"
+  # Ours, after Debian's, in order.
+  if [ -d "$patch_dir/$name" ]; then
+    local p
+    for p in $(find "$patch_dir/$name" -name '*.patch' | LC_ALL=C sort); do
+      say "  applying $(basename "$p")"
+      patch -s -p1 -d "$dir" -i "$p" >&2
+    done
+  fi
+}
+
+# Ninja's own [n/m] lines are the progress of the long steps.
+build_and_install() {
+  cmake --build "$1" --parallel "$jobs" >&2
+  cmake --install "$1" >&2
+}
+
+qtbase() {
+  fetch qtbase "$qtbase_src"
+  local b=$root/build/qtbase
+  rm -rf "$b"; mkdir -p "$b"
+  (cd "$b" && "$root/src/qtbase/configure" -prefix "$prefix" "${qtbase_opts[@]}" \
+     -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >&2)
+  build_and_install "$b"
+}
+
+qtmultimedia() {
+  fetch qtmultimedia "$qtmm_src"
+  local b=$root/build/qtmultimedia wmf=()
+  local lib
+  for lib in MF:mf MFUUID:mfuuid MFPLAT:mfplat MFCORE:mfcore PROPSYS:propsys; do
+    wmf+=("-DWMF_${lib%%:*}_LIBRARY=$mingw_lib/lib${lib#*:}.a")
+  done
+  rm -rf "$b"
+  cmake -S "$root/src/qtmultimedia" -B "$b" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release \
+    "${qtmm_opts[@]}" "${wmf[@]}" >&2
+  build_and_install "$b"
+}
+
+mpg123() {
+  fetch mpg123 "$mpg123_src"
+  local b=$root/build/mpg123
+  rm -rf "$b"; mkdir -p "$b"
+  (cd "$b" && "$root/src/mpg123/configure" --host=$mingw --prefix="$prefix" \
+     "${mpg123_opts[@]}" CC=$mingw-gcc-posix >&2 \
+   && make -j"$jobs" >&2 && make install >&2)
+}
+
+libjpeg() {
+  fetch libjpeg "$jpeg_src"
+  local b=$root/build/libjpeg
+  rm -rf "$b"
+  cmake -S "$root/src/libjpeg" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release "${jpeg_opts[@]}" >&2
+  build_and_install "$b"
+}
+
+step qtbase qtbase
+step qtmultimedia qtmultimedia
+step mpg123 mpg123
+step libjpeg libjpeg
+
+# The build trees are over a gigabyte and never needed again.
+rm -rf "$root/build" "$root/src"
+echo "built in $((SECONDS - started)) s at -j$jobs on $(date -u +%FT%TZ)" > "$root/READY"
+say "done in $((SECONDS - started)) s; the prefix is $prefix"
+finish
