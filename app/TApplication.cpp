@@ -2,6 +2,7 @@
 
 #include "ApplicationTitle.h"
 #include "EAbort.h"
+#include "EmptyTitle.h"
 #include "ErrorBoxText.h"
 #include "IntroSettings.h"
 #include "Utf8FileNames.h"
@@ -17,6 +18,7 @@ TApplication::TApplication(int& argc, char** argv)
     // No display name: Qt would append it to the caption of every box.
     UseUtf8FileNames();
     setWindowIcon(QIcon(IntroSettings::Picture(u"icon.png")));
+    installEventFilter(new EmptyTitle(this));
 }
 
 TApplication* Application()

@@ -23,6 +23,28 @@ install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QICOPlugin RUNTIME_DEPENDENCY_SET divuva
         LIBRARY DESTINATION plugins/imageformats)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QComposePlatformInputContextPlugin RUNTIME_DEPENDENCY_SET divuvad_libraries
         LIBRARY DESTINATION plugins/platforminputcontexts)
+# Qt's Wayland platform, for a Wayland session without an X server, with the
+# shell integration that gives it windows and the decoration of its message
+# boxes. Debian ships these plugins without CMake packages (qt6-wayland), so
+# they are found as files beside the X platform.
+get_target_property(_xcb_plugin Qt6::QXcbIntegrationPlugin IMPORTED_LOCATION_RELWITHDEBINFO)
+if(NOT _xcb_plugin)
+    get_target_property(_xcb_plugin Qt6::QXcbIntegrationPlugin LOCATION)
+endif()
+get_filename_component(_qt_plugins "${_xcb_plugin}" DIRECTORY)
+get_filename_component(_qt_plugins "${_qt_plugins}" DIRECTORY)
+foreach(_wayland IN ITEMS platforms/libqwayland-generic.so wayland-shell-integration/libxdg-shell.so
+                          wayland-decoration-client/libbradient.so)
+    if(NOT EXISTS "${_qt_plugins}/${_wayland}")
+        message(FATAL_ERROR "Qt's Wayland plugin ${_qt_plugins}/${_wayland} is missing: run tools/setup.sh")
+    endif()
+    get_filename_component(_folder "${_wayland}" DIRECTORY)
+    string(MAKE_C_IDENTIFIER "divuvad_qt_${_wayland}" _target)
+    add_library(${_target} MODULE IMPORTED)
+    set_target_properties(${_target} PROPERTIES IMPORTED_LOCATION "${_qt_plugins}/${_wayland}")
+    install(IMPORTED_RUNTIME_ARTIFACTS ${_target} RUNTIME_DEPENDENCY_SET divuvad_libraries
+            LIBRARY DESTINATION plugins/${_folder})
+endforeach()
 file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/qt.conf" "[Paths]\nPrefix = .\nPlugins = plugins\nLibraries = lib\n")
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/qt.conf" DESTINATION .)
 

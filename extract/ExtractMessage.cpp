@@ -65,6 +65,23 @@ QString ShortPaths(const QString& words)
     return parts.join(u' ');
 }
 
+// What stood in the way of a write, after a colon, when it is known;
+// otherwise the cause GuessWriteError found.
+QString Because(const ExtractReport& r)
+{
+    switch (r.obstacle.kind) {
+    case WriteObstacle::Kind::FileInTheWay:
+        return QStringLiteral(": %1 is a file, where a folder is needed").arg(Quoted(r.obstacle.name));
+    case WriteObstacle::Kind::Immutable:
+        return QStringLiteral(": %1 is marked immutable and may not be changed").arg(Quoted(r.obstacle.name));
+    case WriteObstacle::Kind::NoFreeInodes:
+        return QStringLiteral(": the disk has room for no more files, though it has space left");
+    case WriteObstacle::Kind::None:
+        break;
+    }
+    return Because(r.systemError);
+}
+
 QString WhatWentWrong(const ExtractReport& r, const QString& archive, const QString& folder)
 {
     switch (r.outcome) {
@@ -86,6 +103,14 @@ QString WhatWentWrong(const ExtractReport& r, const QString& archive, const QStr
     case Outcome::VolumeMissing:
         return QStringLiteral("%1 goes on in the volume %2, which is missing")
             .arg(archive, QFileInfo(r.volumeName).fileName());
+    case Outcome::Interrupted:
+        return QStringLiteral("extracting %1 was interrupted").arg(archive);
+    case Outcome::ArchivePathTooLong:
+        return QStringLiteral("the path of %1 is %2 bytes long, and the UnRAR library reads at most %3: "
+                              "move the release to a shorter path")
+            .arg(archive)
+            .arg(r.archivePathBytes)
+            .arg(ExtractReport::ArchivePathLimit);
     case Outcome::OpenFailed:
     case Outcome::HeaderFailed:
     case Outcome::EntryFailed:
@@ -110,11 +135,11 @@ QString WhatWentWrong(const ExtractReport& r, const QString& archive, const QStr
     case ERAR_EREAD:
         return QStringLiteral("%1 could not be read").arg(archive);
     case ERAR_ECREATE:
-        return QStringLiteral("%1 could not be created in %2%3").arg(entry, folder, Because(r.systemError));
+        return QStringLiteral("%1 could not be created in %2%3").arg(entry, folder, Because(r));
     case ERAR_EWRITE:
-        return QStringLiteral("%1 could not be written to %2%3").arg(entry, folder, Because(r.systemError));
+        return QStringLiteral("%1 could not be written to %2%3").arg(entry, folder, Because(r));
     case ERAR_ECLOSE:
-        return QStringLiteral("%1 could not be finished in %2%3").arg(entry, folder, Because(r.systemError));
+        return QStringLiteral("%1 could not be finished in %2%3").arg(entry, folder, Because(r));
     case ERAR_NO_MEMORY:
         return QStringLiteral("there is not enough memory to extract %1").arg(archive);
     case ERAR_EREFERENCE:

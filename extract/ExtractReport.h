@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WriteObstacle.h"
+
 #include <QString>
 
 // How one extraction run ended, as the install command tells the user.
@@ -14,6 +16,8 @@ struct ExtractReport {
         VolumeMissing,   // the archive goes on in a volume that is not there
         NameTooLong,     // an entry's path is longer than the library can write
         NothingInside,   // the archive ended before its first entry
+        ArchivePathTooLong, // the archive's path is longer than the library reads
+        Interrupted,     // the program was asked to end while it ran
     };
 
     Outcome outcome = Outcome::Extracted;
@@ -26,7 +30,12 @@ struct ExtractReport {
     QString besideProblem;    // why a file of that name beside the program did not load
     int linksSkipped = 0;     // links left out because they led outside
     int systemError = 0;      // why a write failed, as errno; 0 when unknown
+    WriteObstacle obstacle;   // what stood in the way of a write, when known
+    qsizetype archivePathBytes = 0; // the archive's path, when too long
     bool rar5 = false;        // an entry in RAR5's format was seen
+
+    // The longest archive path, in bytes, that the library opens.
+    static constexpr qsizetype ArchivePathLimit = 2047;
 
     bool Succeeded() const { return outcome == Outcome::Extracted; }
 };

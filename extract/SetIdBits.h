@@ -5,20 +5,21 @@
 
 #include <cstdint>
 
-// Takes the set-user-ID and set-group-ID bits away from the files that one
-// extraction wrote below a folder, which an archive may carry in its stored
-// modes. It remembers the regular files that were there before the run, so
-// that afterwards it touches only files the run created or replaced: a file
-// the user left there, or a hard link that leads to a file outside, keeps
-// its mode. Symbolic links are never followed. A system without such bits
-// has nothing to do; its file says why.
+// Takes the set-user-ID and set-group-ID bits away from the files and
+// folders that one extraction wrote below a folder, which an archive may
+// carry in its stored modes. It remembers the regular files and folders that
+// were there before the run, so that afterwards it touches only files the
+// run created or replaced and folders it created: a file or folder the user
+// left there, or a hard link that leads to a file outside, keeps its mode.
+// Symbolic links are never followed. A system without such bits has
+// nothing to do; its file says why.
 class SetIdBits {
 public:
     // Notes what lies below `folder` now, before the run.
     explicit SetIdBits(const QString& folder);
 
     // After the run: clears the bits of every regular file that is new, or
-    // that was rewritten and has no other name.
+    // that was rewritten and has no other name, and of every new folder.
     void ClearOnWrittenFiles() const;
 
 private:

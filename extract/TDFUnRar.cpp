@@ -1,8 +1,11 @@
 #include "TDFUnRar.h"
 
 #include "GuessWriteError.h"
+#include "Interruption.h"
+#include "LinkInTheWay.h"
 #include "SetIdBits.h"
 #include "UnrarLibrary.h"
+#include "WriteObstacle.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +93,13 @@ ExtractReport TDFUnRar::Execute()
         return report;
     }
 
+    // The library cuts a longer archive path short without a word and then
+    // cannot open what it names.
+    if (QFile::encodeName(FileName).size() > ExtractReport::ArchivePathLimit) {
+        report.outcome = ExtractReport::Outcome::ArchivePathTooLong;
+        report.archivePathBytes = QFile::encodeName(FileName).size();
+        return report;
+    }
     // Wide names in the system's own form: Windows' long paths take
     // backslashes only.
     std::wstring archive = QDir::toNativeSeparators(FileName).toStdWString();
@@ -111,8 +121,14 @@ ExtractReport TDFUnRar::Execute()
         library_->SetPassword(handle, Password.data());
 
     const SetIdBits setIdBits(Directory);
+    Interruption interruption;
     ExtractEntries(handle, report);
     library_->CloseArchive(handle);
+    if (Interruption::Asked()) {
+        setIdBits.ClearOnWrittenFiles();
+        interruption.EndIfAsked();
+        return report;
+    }
     // The library reads an archive cut off in its first headers as one that
     // ends there; a run that extracted nothing has not succeeded.
     if (report.Succeeded() && report.entriesExtracted == 0)
@@ -132,6 +148,10 @@ void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
     std::wstring destination = QDir::toNativeSeparators(Directory).toStdWString();
     std::vector<wchar_t> linkTarget(LibraryPathBuffer);
     for (;;) {
+        if (Interruption::Asked()) {
+            report.outcome = ExtractReport::Outcome::Interrupted;
+            return;
+        }
         RARHeaderDataEx header{};
         header.RedirName = linkTarget.data();
         header.RedirNameSize = unsigned(linkTarget.size());
@@ -152,13 +172,25 @@ void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
             report.outcome = ExtractReport::Outcome::NameTooLong;
             return;
         }
+        if (operation_ == RAR_EXTRACT && !(header.Flags & RHDF_DIRECTORY))
+            LinkInTheWay::Remove(PlainPath(Directory, report.entryName));
         const int processed = library_->ProcessFileW(handle, operation_, destination.data(), nullptr);
+        if (processed != ERAR_SUCCESS && Interruption::Asked()) {
+            // The entry stopped half way; nothing of it stays under its name.
+            report.outcome = ExtractReport::Outcome::Interrupted;
+            const QString path = PlainPath(Directory, report.entryName);
+            if (!path.isEmpty() && QFileInfo(path).isFile() && !QFileInfo(path).isSymLink())
+                QFile::remove(path);
+            return;
+        }
         if (processed != ERAR_SUCCESS) {
             report.outcome = ExtractReport::Outcome::EntryFailed;
             report.code = processed;
-            if (processed == ERAR_ECREATE || processed == ERAR_EWRITE || processed == ERAR_ECLOSE)
+            if (processed == ERAR_ECREATE || processed == ERAR_EWRITE || processed == ERAR_ECLOSE) {
                 report.systemError = GuessWriteError(Directory, (quint64(header.UnpSizeHigh) << 32) | header.UnpSize,
                                                      PlainPath(Directory, report.entryName));
+                report.obstacle = WriteObstacle::Find(Directory, report.entryName);
+            }
             return;
         }
         ++report.entriesExtracted;
@@ -199,6 +231,9 @@ int TDFUnRar::OnCallback(Unrar::UInt message, Unrar::LParam p1, Unrar::LParam p2
                 : QString::fromLocal8Bit(reinterpret_cast<const char*>(p1));
         }
         return -1;
+    case UCM_PROCESSDATA:
+        // Stops the library where it stands.
+        return Interruption::Asked() ? -1 : 0;
     case UCM_NEEDPASSWORDW:
         return AnswerPassword(QString::fromStdString(Password).toStdWString(), p1, p2);
     case UCM_NEEDPASSWORD:

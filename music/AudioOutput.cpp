@@ -5,20 +5,36 @@
 
 #include <algorithm>
 
-AudioOutput::AudioOutput(std::shared_ptr<Playback> playback, std::function<void()> ended)
+AudioOutput::AudioOutput(std::shared_ptr<Playback> playback, std::function<void()> ended,
+                         std::function<void()> noDevice)
     : playback_(std::move(playback))
     , ended_(std::move(ended))
+    , noDevice_(std::move(noDevice))
 {
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(FeedMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &AudioOutput::Tick);
+    retry_.setSingleShot(true);
+    retry_.setInterval(ReconnectMilliseconds);
+    connect(&retry_, &QTimer::timeout, this, &AudioOutput::AskAgain);
 }
 
 AudioOutput::~AudioOutput()
 {
+    if (question_)
+        question_->Withdraw();
     timer_.stop();
     if (sink_)
         sink_->stop();
+}
+
+void AudioOutput::Connect()
+{
+    question_ = SoundDevices::AskForDefaultOutput(this, [this](const QAudioDevice& device) {
+        question_.reset();
+        if (!Start(device))
+            noDevice_();
+    });
 }
 
 bool AudioOutput::Start(const QAudioDevice& device)
@@ -48,7 +64,38 @@ bool AudioOutput::Start(const QAudioDevice& device)
 void AudioOutput::Tick()
 {
     feedsSinceTick_ = 0;
+    if (Lost()) {
+        Reconnect();
+        return;
+    }
     Feed();
+}
+
+bool AudioOutput::Lost() const
+{
+    // Qt's sink stops with an error of its own when the server is gone.
+    return sink_ && (sink_->error() == QAudio::FatalError || sink_->error() == QAudio::IOError
+                     || sink_->state() == QAudio::StoppedState);
+}
+
+void AudioOutput::Reconnect()
+{
+    timer_.stop();
+    device_ = nullptr;
+    pending_.clear();
+    sink_.reset();
+    retry_.start();
+}
+
+void AudioOutput::AskAgain()
+{
+    // There is no end to the asking but the player's: a server may take
+    // any time to come back.
+    question_ = SoundDevices::AskForDefaultOutput(this, [this](const QAudioDevice& device) {
+        question_.reset();
+        if (!Start(device))
+            retry_.start();
+    });
 }
 
 void AudioOutput::FeedNow()

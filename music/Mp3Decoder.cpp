@@ -183,8 +183,12 @@ std::int64_t Mp3Decoder::Read(char* out, std::int64_t bytes, bool& ended)
         atEnd_ = true;
         length_ = position_;
     } else if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
-        // A damaged stream ends the play where it broke off.
+        // A stream that breaks off (a file cut short while it plays, or
+        // damaged) ends there, and what was decoded up to it is the music
+        // that loops.
         ended = true;
+        atEnd_ = true;
+        length_ = position_;
     }
     return std::int64_t(done);
 }

@@ -4,8 +4,6 @@
 #include "MusicErrorText.h"
 #include "Playback.h"
 
-#include <QMediaDevices>
-
 #include <stdexcept>
 #include <utility>
 
@@ -33,18 +31,25 @@ void TMediaPlayer::Open()
     if (!opened)
         throw std::runtime_error(MusicErrorText(FileName, why).toStdString());
     open_ = true;
+    deviceMissing_ = false;
 
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
-        return;
+    // The device is looked for on the audio thread: a sound server that
+    // does not answer holds up nothing but the music.
     thread_.start();
-    output_ = new AudioOutput(playback_, [this] { QueueNotice(TMPNotifyValues::nvSuccessful); });
+    output_ = new AudioOutput(
+        playback_, [this] { QueueNotice(TMPNotifyValues::nvSuccessful); },
+        [this] { QMetaObject::invokeMethod(this, [this] { DeviceMissing(); }, Qt::QueuedConnection); });
     output_->moveToThread(&thread_);
-    bool started = false;
-    QMetaObject::invokeMethod(output_, [this, &started, device] { started = output_->Start(device); },
-                              Qt::BlockingQueuedConnection);
-    if (!started)
-        ReleaseOutput();
+    QMetaObject::invokeMethod(output_, &AudioOutput::Connect, Qt::QueuedConnection);
+}
+
+void TMediaPlayer::DeviceMissing()
+{
+    // A play that was asked for before is refused after all, without a
+    // notice, as it is refused at once when the device is known missing.
+    deviceMissing_ = true;
+    ExchangePlaying(false);
+    error_ = Result::NoDevice;
 }
 
 void TMediaPlayer::Play()
@@ -57,7 +62,7 @@ void TMediaPlayer::Play()
         const std::lock_guard guard(playback_->lock);
         playback_->decoder.SeekToStart();
     }
-    if (!output_) {
+    if (!output_ || deviceMissing_) {
         error_ = Result::NoDevice;
         return;
     }

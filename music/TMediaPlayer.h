@@ -16,7 +16,10 @@ struct Playback;
 // notice follows on the GUI thread when that play ends; a play asked for at
 // the end of the file first rewinds to the start. Position and length are in
 // sample frames. Stop halts the play; what the sound device already holds
-// plays out. The sound itself runs on a thread of its own.
+// plays out. The sound itself runs on a thread of its own, which also finds
+// the sound device: a play asked for before the device is known starts when
+// it is, and one that finds no device is refused (Error says so) without a
+// notice.
 class TMediaPlayer : public QObject {
     Q_OBJECT
 
@@ -53,11 +56,14 @@ private:
     // Sets whether the device plays; returns whether it played before.
     bool ExchangePlaying(bool playing);
     void ReleaseOutput();
+    // On the GUI thread, once the audio thread found no device.
+    void DeviceMissing();
 
     std::shared_ptr<Playback> playback_;
     QThread thread_;
     AudioOutput* output_ = nullptr;
     bool open_ = false;
+    bool deviceMissing_ = false;
     Result error_ = Result::Ok;
     TMPNotifyValues notifyValue_ = TMPNotifyValues::nvSuccessful;
 };

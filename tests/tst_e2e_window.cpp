@@ -1,12 +1,18 @@
 #include "CloseHotSpot.h"
 #include "OnScreen.h"
+#include "PulseServer.h"
 #include "XSession.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <signal.h>
 
 // The real program on a real X server: where its window stands, what it
 // shows, and how it ends. The X server, xdotool, xwininfo and ImageMagick's
@@ -162,6 +168,135 @@ private slots:
         Xdotool({"mouseup", "1"});
         QTRY_COMPARE_WITH_TIMEOUT(Geometry(), FormLayout::Form.translated(60, 40), XSession::WindowDeadlineMs);
         QCOMPARE(program_.state(), QProcess::Running);
+    }
+
+    void emptyTitleStaysEmpty_data()
+    {
+        QTest::addColumn<QString>("programName");
+        // The title rule cuts the name at its first dot.
+        QTest::newRow("a hidden file") << ".hidden";
+        QTest::newRow("a hidden file with more dots") << ".intro.2004";
+    }
+    void emptyTitleStaysEmpty()
+    {
+        QFETCH(QString, programName);
+        cleanup();
+        // The program and its music under another name, in a folder of
+        // their own.
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(DIVUVAD_PROGRAM, folder.filePath(programName)));
+        QVERIFY(QFile::setPermissions(folder.filePath(programName),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::copy(DIVUVAD_MUSIC, folder.filePath(QFileInfo(DIVUVAD_MUSIC).fileName())));
+        window_ = x_.StartProgram(program_, folder.filePath(programName), {}, workingDir_.path());
+        QVERIFY(!window_.isEmpty());
+        // Neither the taskbar's name nor the old one holds the file's name.
+        QTRY_COMPARE_WITH_TIMEOUT(x_.Titles(window_), QStringLiteral(" | "), 20000);
+        QTest::qWait(500);
+        QCOMPARE(x_.Titles(window_), QStringLiteral(" | "));
+        cleanup();
+    }
+
+    void withoutADisplayItSaysWhatIsMissing_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("wayland");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("DISPLAY not set") << QString() << QString() << "no X display: DISPLAY is not set";
+        QTest::newRow("no server at DISPLAY") << ":%1" << QString() << "cannot connect to the X display :%1";
+        QTest::newRow("Wayland without a compositor, DISPLAY not set")
+            << QString() << "wayland-divuvad-none"
+            << "no X display: DISPLAY is not set, and no Wayland compositor answers at wayland-divuvad-none";
+        QTest::newRow("Wayland without a compositor, no server at DISPLAY")
+            << ":%1" << "wayland-divuvad-none"
+            << "cannot connect to the X display :%1, and no Wayland compositor answers at wayland-divuvad-none";
+    }
+    void withoutADisplayItSaysWhatIsMissing()
+    {
+        QFETCH(QString, display);
+        QFETCH(QString, wayland);
+        QFETCH(QString, says);
+        cleanup();
+        // A display number that no server on this machine has taken.
+        int free = 900;
+        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(free))
+               || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(free)))
+            ++free;
+        display.replace("%1", QString::number(free));
+        says.replace("%1", QString::number(free));
+        QProcessEnvironment environment = x_.Environment();
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.remove("QT_QPA_PLATFORM");
+        if (!display.isEmpty())
+            environment.insert("DISPLAY", display);
+        if (!wayland.isEmpty())
+            environment.insert("WAYLAND_DISPLAY", wayland);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(DIVUVAD_PROGRAM, {});
+        QVERIFY(program.waitForStarted(20000));
+        if (!program.waitForFinished(60000)) {
+            program.kill();
+            program.waitForFinished(5000);
+            QFAIL("the program did not end");
+        }
+        const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        // One line, and only the one.
+        QCOMPARE(errors, "divuvad: " + says + "\n");
+    }
+
+    void soundServerThatDoesNotAnswer_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("the daemon stopped") << int(SIGSTOP);
+    }
+    void soundServerThatDoesNotAnswer()
+    {
+        QFETCH(int, signal);
+        cleanup();
+        // A sound server of the test's own, for this case alone.
+        const QList<QByteArray> names{"XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "PULSE_STATE_PATH", "PULSE_SERVER", "HOME"};
+        QList<QByteArray> saved;
+        for (const QByteArray& name : names)
+            saved << qgetenv(name.constData());
+        const auto restore = qScopeGuard([&] {
+            for (qsizetype i = 0; i < names.size(); ++i)
+                qputenv(names[i].constData(), saved[i]);
+        });
+        PulseServer pulse;
+        QVERIFY2(pulse.Start(), qPrintable(pulse.Error()));
+        const qint64 daemon = pulse.Pid();
+        QVERIFY(daemon > 0);
+        QVERIFY(::kill(pid_t(daemon), signal) == 0);
+        const auto resume = qScopeGuard([daemon] { ::kill(pid_t(daemon), SIGCONT); });
+
+        program_.setProcessEnvironment(x_.Environment());
+        program_.setWorkingDirectory(workingDir_.path());
+        program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program_.start(DIVUVAD_PROGRAM, {});
+        QVERIFY(program_.waitForStarted(20000));
+        // libpulse gives a server that does not answer 30 s; a window that
+        // waits for the server is not there before then.
+        const QString pid = QString::number(program_.processId());
+        QDeadlineTimer deadline(20000);
+        QString window;
+        while (window.isEmpty() && !deadline.hasExpired()) {
+            window = Xdotool({"search", "--onlyvisible", "--pid", pid}).section('\n', 0, 0).trimmed();
+            if (window.isEmpty())
+                QThread::msleep(100);
+        }
+        QVERIFY2(!window.isEmpty(), "no window while the sound server does not answer");
+        QCOMPARE(x_.Geometry(window), FormLayout::Form);
+
+        // Once the server answers, the music comes, and no box with it.
+        ::kill(pid_t(daemon), SIGCONT);
+        QTRY_COMPARE_WITH_TIMEOUT(pulse.Streams(), 1, 60000);
+        QCOMPARE(Xdotool({"search", "--onlyvisible", "--pid", pid}).trimmed(), window);
+        QCOMPARE(program_.state(), QProcess::Running);
+        cleanup();
     }
 
     void endsWithExitCodeZero_data()

@@ -17,9 +17,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <csignal>
 #include <functional>
+#include <thread>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +35,10 @@ Q_DECLARE_METATYPE(ExtractReport::Outcome)
 // The archives of the outcome table.
 enum class Fixture { EncryptedHeaders, EncryptedData, Plain, TextFile, EmptyFile, BitFlipped, CutInHalf, VolumeMissing };
 Q_DECLARE_METATYPE(Fixture)
+
+// What stands in the way of an install whose archive is fine.
+enum class InTheWay { ReleasePath2100, ReleasePath4000, FileForTheTarget, ImmutableFile, NoFreeInodes };
+Q_DECLARE_METATYPE(InTheWay)
 
 // How a test spoils an archive after it was packed.
 enum class Damage { None, CutTo, CutToHalf, ChangeByte, Replace };
@@ -75,14 +85,15 @@ const QString Password = RarFixture::ArchivePassword();
 const QString Library = QString::fromUtf8(ExtractSettings::UnrarLibraryFileName);
 
 // Where an attacker's archive is made: the folder packed from, the archive,
-// the sandbox around the target, a folder in it outside the target, and a
-// tag that makes an absolute path of this run's own.
+// the sandbox around the target, a folder in it outside the target, a tag
+// that makes an absolute path of this run's own, and the target.
 struct AttackPlace {
     QString source;
     QString archive;
     QString sandbox;
     QString outside;
     QString tag;
+    QString target;
 };
 // Makes an archive that tries to write outside the target; false when it
 // could not be made.
@@ -127,6 +138,34 @@ bool HardLinkOut(const AttackPlace& at)
     return RarFixture::Rar(at.source, {"a", "-idq", "-oh", at.archive, "aa/aa/outside/secret.txt",
                                        "aa/aa/outside/link.txt"}) == 0
         && RarFixture::PatchRar5Header(at.archive, "link.txt", "aa/aa/outside/secret.txt", "../../outside/secret.txt");
+}
+
+// A link planted in the target before the run, where the archive has a
+// file: a symbolic link (relative or absolute) or a hard link to the
+// user's file outside.
+enum class Planted { RelativeSymlink, AbsoluteSymlink, HardLink };
+CraftAttack LinkPlantedInTheTarget(Planted kind)
+{
+    return [kind](const AttackPlace& at) {
+        FileTree::Make(at.source, {{"info/x.nfo", "the entry\n"}});
+        if (!QDir().mkpath(at.target + "/info"))
+            return false;
+        const QByteArray place = QFile::encodeName(at.target + "/info/x.nfo");
+        const QByteArray secret = QFile::encodeName(at.outside + "/secret.txt");
+        const bool planted = kind == Planted::HardLink ? ::link(secret.constData(), place.constData()) == 0
+            : kind == Planted::AbsoluteSymlink         ? ::symlink(secret.constData(), place.constData()) == 0
+                                                       : ::symlink("../../../outside/secret.txt", place.constData()) == 0;
+        return planted && QFile(at.target + "/info/x.nfo").size() > 0
+            && RarFixture::Rar(at.source, {"a", "-idq", at.archive, "info/x.nfo"}) == 0;
+    };
+}
+
+// A folder whose set-group-ID bit the archive carries, with a file in it.
+bool SetGroupIdFolder(const AttackPlace& at)
+{
+    FileTree::Make(at.source, {{"shared/a.txt", "a\n"}});
+    return ::chmod(QFile::encodeName(at.source + "/shared").constData(), 02775) == 0
+        && RarFixture::Rar(at.source, {"a", "-idq", at.archive, "shared"}) == 0;
 }
 
 } // namespace
@@ -382,11 +421,29 @@ private slots:
         QCOMPARE(Mode(target_ + "/tools/run.sh"), 0755);
     }
 
+    void brokenLibraryBesideGivesWayToTheSystems_data()
+    {
+        // How many bytes of our own build lie beside the program; -1 for a
+        // text file in its place.
+        QTest::addColumn<qint64>("keep");
+        QTest::newRow("not a library") << qint64(-1);
+        // Cut where the loader would map pages past the file's end.
+        for (const qint64 size : {1000, 4096, 65536})
+            QTest::newRow(qPrintable(QString("cut to %1 bytes").arg(size))) << size;
+    }
     void brokenLibraryBesideGivesWayToTheSystems()
     {
+        QFETCH(qint64, keep);
         QVERIFY(RarFixture::PackEncrypted(source_, archive_));
-        FileTree::Make(program_, {{Library, "not a library\n"}});
-        QVERIFY(Run(archive_, Password).Succeeded());
+        if (keep < 0) {
+            FileTree::Make(program_, {{Library, "not a library\n"}});
+        } else {
+            QVERIFY(QFile::copy(DIVUVAD_BUILT_UNRAR, program_ + "/" + Library));
+            QVERIFY(RarFixture::Truncate(program_ + "/" + Library, keep));
+        }
+        const ExtractReport report = Run(archive_, Password);
+        QVERIFY(report.Succeeded());
+        QVERIFY(!report.besideProblem.isEmpty());
         QCOMPARE(FileTree::Snapshot(target_), FileTree::Snapshot(source_));
     }
 
@@ -403,6 +460,143 @@ private slots:
         QVERIFY2(text.contains(name + ": file too short) nor from the system."), qPrintable(text));
         QVERIFY2(!text.contains(sandbox_->path()), qPrintable(text));
         QVERIFY(!QFileInfo::exists(target_));
+    }
+
+    void causesAreNamed_data()
+    {
+        QTest::addColumn<InTheWay>("inTheWay");
+        QTest::addColumn<QString>("says");
+        const QString nothing = "\n\nNothing was extracted.";
+        QTest::newRow("release path of 2100 bytes") << InTheWay::ReleasePath2100
+            << "Error: the path of ap_o2.rar is 2100 bytes long, and the UnRAR library reads at most 2047: "
+               "move the release to a shorter path." + nothing;
+        QTest::newRow("release path of 4000 bytes") << InTheWay::ReleasePath4000
+            << "Error: the path of ap_o2.rar is 4000 bytes long, and the UnRAR library reads at most 2047: "
+               "move the release to a shorter path." + nothing;
+        QTest::newRow("a file under the target's name") << InTheWay::FileForTheTarget
+            << "could not be created in divuvad02: \"divuvad02\" is a file, where a folder is needed." + nothing;
+        QTest::newRow("an immutable file under an entry's name") << InTheWay::ImmutableFile
+            << "Error: \"info/divuvad02.nfo\" could not be created in divuvad02: \"divuvad02/info/divuvad02.nfo\" "
+               "is marked immutable and may not be changed.";
+        QTest::newRow("a disk without free inodes") << InTheWay::NoFreeInodes
+            << "could not be created in divuvad02: the disk has room for no more files, though it has space left.";
+    }
+    void causesAreNamed()
+    {
+        QFETCH(InTheWay, inTheWay);
+        QFETCH(QString, says);
+        if (inTheWay == InTheWay::ReleasePath2100 || inTheWay == InTheWay::ReleasePath4000) {
+            // Folders of 100 bytes down to the length asked for.
+            const qsizetype length = inTheWay == InTheWay::ReleasePath2100 ? 2100 : 4000;
+            const qsizetype tail = QFile::encodeName("/" + QString(ExtractSettings::ArchiveFileName)).size();
+            QString folder = sandbox_->path();
+            while (QFile::encodeName(folder).size() + tail + 101 < length)
+                folder += u'/' + QString(99, u'p');
+            folder += u'/' + QString(length - tail - QFile::encodeName(folder).size() - 1, u'q');
+            program_ = folder;
+            archive_ = program_ + "/" + ExtractSettings::ArchiveFileName;
+            target_ = program_ + "/" + ExtractSettings::TargetFolderName;
+            QVERIFY(QDir().mkpath(program_));
+            QCOMPARE(QFile::encodeName(archive_).size(), length);
+        }
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
+        QVERIFY(QFileInfo(archive_).isReadable());
+        QString immutable;
+        switch (inTheWay) {
+        case InTheWay::ReleasePath2100:
+        case InTheWay::ReleasePath4000:
+            break;
+        case InTheWay::FileForTheTarget:
+            FileTree::Make(program_, {{ExtractSettings::TargetFolderName, "a file where the folder goes\n"}});
+            break;
+        case InTheWay::ImmutableFile:
+            immutable = target_ + "/info/divuvad02.nfo";
+            FileTree::Make(target_, {{"info/divuvad02.nfo", "the user's locked copy\n"}});
+            if (!SetImmutable(immutable, true))
+                QSKIP("this file system has no immutable files");
+            break;
+        case InTheWay::NoFreeInodes:
+            // Room for the bytes, and for the target and three entries.
+            QVERIFY(QDir().mkpath(target_));
+            if (!Mount(target_, "size=16m,nr_inodes=4"))
+                QSKIP("cannot mount a small tmpfs here (needs root or CAP_SYS_ADMIN); free inodes are not tested");
+            break;
+        }
+        const ExtractReport report = Run(archive_, Password);
+        if (!immutable.isEmpty())
+            SetImmutable(immutable, false);
+        QVERIFY(!report.Succeeded());
+        const QString text = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02").text;
+        QVERIFY2(text.contains(says), qPrintable(text));
+        if (!immutable.isEmpty()) {
+            QFile kept(immutable);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("the user's locked copy\n"));
+        }
+    }
+
+    void endRequestStopsTheRunAndLeavesNoHalfEntry_data()
+    {
+        QTest::addColumn<int>("request");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void endRequestStopsTheRunAndLeavesNoHalfEntry()
+    {
+        QFETCH(int, request);
+        // Half a gigabyte of zeros packs small and takes the library a while
+        // to write; it is packed once for every row.
+        static QTemporaryDir packed;
+        const QString big = packed.filePath("big.rar");
+        if (!QFileInfo::exists(big)) {
+            const QString source = packed.filePath("source");
+            FileTree::Make(source, {{"a first.txt", "first\n"}});
+            QFile zeros(source + "/big/zeros.bin");
+            QVERIFY(QDir().mkpath(source + "/big"));
+            QVERIFY(zeros.open(QIODevice::WriteOnly) && zeros.resize(qint64(512) << 20));
+            zeros.close();
+            QVERIFY(RarFixture::Rar(source, {"a", "-idq", "-hp" + Password, big, "a first.txt", "big/zeros.bin"}) == 0);
+            QDir(source).removeRecursively();
+        }
+        QVERIFY(QFile::copy(big, archive_));
+
+        // The program's own action for the request, in the test a note: the
+        // run hands the request on to it once it has cleaned up.
+        static std::atomic<int> handedOn;
+        handedOn = 0;
+        struct sigaction noted {}, before {};
+        noted.sa_handler = [](int signal) { handedOn = signal; };
+        sigemptyset(&noted.sa_mask);
+        QVERIFY(sigaction(request, &noted, &before) == 0);
+        const auto restore = qScopeGuard([&] { sigaction(request, &before, nullptr); });
+
+        // The request comes once the big entry is being written.
+        const QString entry = target_ + "/big/zeros.bin";
+        std::atomic<bool> sent = false;
+        std::atomic<bool> done = false;
+        std::thread requester([&] {
+            while (!done) {
+                if (QFileInfo(entry).size() > 0) {
+                    ::kill(getpid(), request);
+                    sent = true;
+                    return;
+                }
+                std::this_thread::yield();
+            }
+        });
+        const ExtractReport report = Run(archive_, Password);
+        done = true;
+        requester.join();
+        QVERIFY2(sent, "the entry was never seen being written");
+        QCOMPARE(handedOn.load(), request);
+        QCOMPARE(report.outcome, Outcome::Interrupted);
+        QVERIFY(!QFileInfo::exists(entry));
+        QCOMPARE(FileTree::Snapshot(target_).value("a first.txt"), QByteArray("first\n"));
+        // Outside a run the request is the program's again.
+        struct sigaction now {};
+        QVERIFY(sigaction(request, nullptr, &now) == 0);
+        QVERIFY(now.sa_handler == noted.sa_handler);
     }
 
     void namesTheLibraryCannotWrite_data()
@@ -630,6 +824,10 @@ private slots:
         QTest::newRow("symlink out, then a file through it") << CraftAttack(SymlinkOut(false));
         QTest::newRow("absolute symlink, then a file through it") << CraftAttack(SymlinkOut(true));
         QTest::newRow("hard link to a file outside") << CraftAttack(HardLinkOut);
+        QTest::newRow("symlink out planted in the target") << LinkPlantedInTheTarget(Planted::RelativeSymlink);
+        QTest::newRow("absolute symlink planted in the target") << LinkPlantedInTheTarget(Planted::AbsoluteSymlink);
+        QTest::newRow("hard link planted in the target") << LinkPlantedInTheTarget(Planted::HardLink);
+        QTest::newRow("set-group-ID folder") << CraftAttack(SetGroupIdFolder);
     }
     void nothingEscapes()
     {
@@ -640,29 +838,37 @@ private slots:
         const QString absolute = "/tmp/divuvad-escape-" + tag;
         QDir(source_).removeRecursively();
         QDir().mkpath(source_);
-        const bool packed = craft({source_, archive_, sandbox_->path(), outside, tag});
+        const bool packed = craft({source_, archive_, sandbox_->path(), outside, tag, target_});
         QVERIFY2(packed, "the crafted archive could not be made");
 
-        const Files before = FileTree::Snapshot(sandbox_->path());
-        Run(archive_, Password);
-        Files after = FileTree::Snapshot(sandbox_->path());
-        // Only the target folder may have changed.
+        // Only the target folder may change.
         const QString targetPrefix = QDir(sandbox_->path()).relativeFilePath(target_) + "/";
-        for (auto it = after.begin(); it != after.end();) {
-            if (it.key().startsWith(targetPrefix))
-                it = after.erase(it);
-            else
-                ++it;
-        }
-        QCOMPARE(after, before);
+        const auto outsideTheTarget = [&] {
+            Files files = FileTree::Snapshot(sandbox_->path());
+            for (auto it = files.begin(); it != files.end();) {
+                if (it.key().startsWith(targetPrefix))
+                    it = files.erase(it);
+                else
+                    ++it;
+            }
+            return files;
+        };
+        const Files before = outsideTheTarget();
+        Run(archive_, Password);
+        QVERIFY(QFileInfo::exists(target_));
+        QCOMPARE(outsideTheTarget(), before);
         QVERIFY(!QFileInfo::exists(absolute));
         QVERIFY(!QFileInfo::exists("/tmp/divuvad-escape-" + tag));
         struct stat info {};
         QVERIFY(stat(QFile::encodeName(outside + "/secret.txt").constData(), &info) == 0);
         QCOMPARE(int(info.st_nlink), 1);
-        // Whatever landed in the target, no link in it leads out.
+        // Whatever landed in the target, no link in it leads out, and
+        // nothing in it carries a set-ID bit.
         const Files written = FileTree::Snapshot(target_);
         for (auto it = written.begin(); it != written.end(); ++it) {
+            const int mode = Mode(target_ + "/" + it.key());
+            QVERIFY2(mode >= 0 && !(mode & (S_ISUID | S_ISGID)),
+                     qPrintable(it.key() + " has the mode " + QString::number(mode, 8)));
             if (it.value().startsWith("-> ")) {
                 const QString resolved = QFileInfo(target_ + "/" + it.key()).canonicalFilePath();
                 QVERIFY2(resolved.isEmpty() || resolved.startsWith(QFileInfo(target_).canonicalFilePath()),
@@ -756,6 +962,19 @@ private:
         if (lstat(QFile::encodeName(path).constData(), &info) != 0)
             return -1;
         return int(info.st_mode & 07777);
+    }
+
+    static bool SetImmutable(const QString& path, bool on)
+    {
+        const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return done;
     }
 
     bool Mount(const QString& where, const char* options, unsigned long flags = 0)

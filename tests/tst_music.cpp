@@ -7,6 +7,7 @@
 #include "TMediaPlayer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -286,6 +287,32 @@ private slots:
         QCOMPARE(form_->MediaPlayer1->Position(), stoppedAt);
     }
 
+    void musicGoesOn_data()
+    {
+        QTest::addColumn<qint64>("cutTo");
+        // A second of the two is left; the first play runs into the cut.
+        QTest::newRow("the file is cut short while it plays") << qint64(2);
+    }
+    void musicGoesOn()
+    {
+        QFETCH(qint64, cutTo);
+        StartWindow("two.mp3");
+        QVERIFY(StreamsBecome(1));
+        int notices = 0;
+        connect(form_->MediaPlayer1, &TMediaPlayer::Notify, this, [&notices] { ++notices; });
+        const QString music = folder_->path() + "/" + MusicSettings::MusicFileName;
+        QVERIFY(QFile::resize(music, QFileInfo(music).size() / cutTo));
+        QTRY_VERIFY_WITH_TIMEOUT(notices >= 3, 60000);
+        QVERIFY(pulse_.StartRecording());
+        QTest::qWait(2500);
+        const std::vector<short> recording = pulse_.StopRecording();
+        QCOMPARE(int(watcher_.Boxes().size()), 0);
+        const Listening heard = Listening::To(recording);
+        qInfo("heard %.2f s", heard.HeardSeconds());
+        QVERIFY2(heard.HeardSeconds() > 1.0, qPrintable(QString::number(heard.HeardSeconds())));
+        QVERIFY(form_->MediaPlayer1->Playing());
+    }
+
     void closingTheWindowEndsTheMusic()
     {
         StartWindow("two.mp3");
@@ -296,6 +323,19 @@ private slots:
     }
 
 private:
+    // Polls the server by the clock: each look may itself take seconds on a
+    // loaded machine.
+    bool StreamsBecome(int count)
+    {
+        const QDeadlineTimer deadline(60000);
+        while (pulse_.Streams() != count) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(200);
+        }
+        return true;
+    }
+
     static void WriteFile(const QString& path, const QByteArray& content)
     {
         QFile file(path);

@@ -22,8 +22,10 @@ private slots:
         TForm1 form(folder.path());
         QCOMPARE(int(watcher.Boxes().size()), 0);
         QVERIFY(form.MediaPlayer1->DeviceOpen());
-        QCOMPARE(form.MediaPlayer1->Error(), TMediaPlayer::Result::NoDevice);
+        // The device is looked for away from the GUI thread.
+        QTRY_COMPARE_WITH_TIMEOUT(form.MediaPlayer1->Error(), TMediaPlayer::Result::NoDevice, 60000);
         QVERIFY(!form.MediaPlayer1->Playing());
+        QCOMPARE(int(watcher.Boxes().size()), 0);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTest::keyClick(form.windowHandle(), Qt::Key_F1);

@@ -17,7 +17,7 @@ apt_opts=(-y -q -o DPkg::Lock::Timeout=600)
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6multimedia6
-  qt6-qpa-plugins libgl-dev
+  qt6-qpa-plugins qt6-wayland libgl-dev
   libjpeg62-turbo-dev
   libssl-dev icu-devtools
   libmpg123-dev

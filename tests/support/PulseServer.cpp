@@ -6,13 +6,21 @@
 
 #include <cstdlib>
 
+#include <signal.h>
+
 PulseServer::~PulseServer()
 {
     if (recorder_.state() != QProcess::NotRunning) {
         recorder_.kill();
         recorder_.waitForFinished(3000);
     }
+    Stop();
+}
+
+void PulseServer::Stop()
+{
     if (started_) {
+        started_ = false;
         // The daemon is told to go and goes in its own time; its folder is
         // removed only once it is gone, or it makes the folder again.
         QFile pidFile(runtime_.filePath("pulse/pid"));
@@ -22,8 +30,15 @@ PulseServer::~PulseServer()
         kill.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         kill.start("pulseaudio", {"--kill"});
         kill.waitForFinished(5000);
-        for (int i = 0; i < 100 && !pid.isEmpty() && QFile::exists("/proc/" + pid); ++i)
+        // On a loaded machine it may take its time; one that does not go is
+        // made to.
+        for (int i = 0; i < 400 && !pid.isEmpty() && QFile::exists("/proc/" + pid); ++i)
             QThread::msleep(50);
+        if (!pid.isEmpty() && QFile::exists("/proc/" + pid)) {
+            ::kill(pid_t(pid.toLongLong()), SIGKILL);
+            for (int i = 0; i < 100 && QFile::exists("/proc/" + pid); ++i)
+                QThread::msleep(50);
+        }
     }
 }
 
@@ -71,6 +86,12 @@ QString PulseServer::Pactl(const QStringList& arguments) const
     pactl.start("pactl", arguments);
     pactl.waitForFinished(10000);
     return QString::fromLocal8Bit(pactl.readAllStandardOutput());
+}
+
+qint64 PulseServer::Pid() const
+{
+    QFile pidFile(runtime_.filePath("pulse/pid"));
+    return pidFile.open(QIODevice::ReadOnly) ? QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong() : 0;
 }
 
 int PulseServer::Streams() const

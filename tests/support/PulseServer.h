@@ -19,6 +19,9 @@ public:
 
     bool Start();
     QString Error() const { return error_; }
+    // Ends the daemon and waits until it is gone; Start brings it back at
+    // the same place.
+    void Stop();
 
     // Records the sink from now until StopRecording.
     bool StartRecording();
@@ -27,6 +30,10 @@ public:
 
     // How many streams play into the sink right now.
     int Streams() const;
+
+    // The daemon's process, for a test that stops and continues it; 0 when
+    // it is not known.
+    qint64 Pid() const;
 
 private:
     QString Pactl(const QStringList& arguments) const;
