@@ -112,13 +112,13 @@ step() {
 
 # Debian's source package, unpacked with Debian's patches, into src/NAME.
 fetch() {
-  local name=$1 spec=$2 pkg=${2%%=*} ver=${2#*=}
+  local name=$1 wanted=$2 pkg=${2%%=*} ver=${2#*=}
   local dir=$root/src/$name dl=$root/src/$name.download
   rm -rf "$dir" "$dl"; mkdir -p "$dl"
   # Download only: mpg123's archive lacks the signature file that a full
   # "apt-get source" insists on, while the files themselves are there.
-  (cd "$dl" && apt-get source -q --download-only "$spec" >&2) \
-    || ls "$dl"/*.dsc >/dev/null 2>&1 || die "could not fetch the source of $spec"
+  (cd "$dl" && apt-get source -q --download-only "$wanted" >&2) \
+    || ls "$dl"/*.dsc >/dev/null 2>&1 || die "could not fetch the source of $wanted"
   local upstream=${ver#*:}; upstream=${upstream%-*}
   if ! (cd "$dl" && dpkg-source --no-check -x ./*.dsc unpacked >/dev/null 2>&1); then
     # By hand, as dpkg-source would: the upstream tarball, Debian's folder,
