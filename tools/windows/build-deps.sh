@@ -62,14 +62,23 @@ qtmm_opts=(-DFEATURE_spatialaudio=OFF -DFEATURE_ffmpeg=OFF -DFEATURE_gstreamer=O
 mpg123_opts=(--enable-shared --disable-static --enable-network=no --with-audio=dummy --enable-modules=no)
 jpeg_opts=(-DENABLE_STATIC=OFF -DWITH_TURBOJPEG=OFF -DCMAKE_ASM_NASM_COMPILER=nasm)
 
-key=$( {
-  echo "$qtbase_src $qtmm_src $mpg123_src $jpeg_src $compiler"
-  echo "${qtbase_opts[*]}"; echo "${qtmm_opts[*]}"; echo "${mpg123_opts[*]}"; echo "${jpeg_opts[*]}"
+# Two layers, each with a key of its own: Qt, which takes most of the time,
+# and the libraries built on it. A change to the libraries alone starts from
+# a copy of the Qt layer and does not build Qt again.
+qt_key=$( {
+  echo "$qtbase_src $compiler"
+  echo "${qtbase_opts[*]}"
   sha256sum "$toolchain" | cut -d' ' -f1
-  (cd "$patch_dir" && find . -type f -name '*.patch' | LC_ALL=C sort | xargs -r sha256sum)
+  (cd "$patch_dir" && find . -path './qtbase/*' -type f -name '*.patch' | LC_ALL=C sort | xargs -r sha256sum)
+} | sha256sum | cut -c1-16)
+key=$( {
+  echo "qt-$qt_key $qtmm_src $mpg123_src $jpeg_src"
+  echo "${qtmm_opts[*]}"; echo "${mpg123_opts[*]}"; echo "${jpeg_opts[*]}"
+  (cd "$patch_dir" && find . -type f -name '*.patch' ! -path './qtbase/*' | LC_ALL=C sort | xargs -r sha256sum)
 } | sha256sum | cut -c1-16)
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/divuvad/windows
+qt_root=$cache/qt-$qt_key
 root=$cache/$key
 prefix=$root/prefix
 
@@ -86,14 +95,18 @@ fi
 [ -f "$root/READY" ] && finish
 
 # Qt's toolchain file for programs names the one it was built with: a copy
-# in the cache outlives the work tree.
-mkdir -p "$root"
-cp "$toolchain" "$root/mingw-w64.cmake"
-toolchain=$root/mingw-w64.cmake
+# in the Qt layer outlives the work tree.
+mkdir -p "$qt_root" "$root"
+[ -f "$qt_root/READY" ] || cp "$toolchain" "$qt_root/mingw-w64.cmake"
+toolchain=$qt_root/mingw-w64.cmake
 
 say "building into $root (key from $qtbase_src $qtmm_src $mpg123_src $jpeg_src, options and patches)"
-say "this takes about 20 minutes once per machine, at -j$jobs"
-mkdir -p "$root/src" "$root/build" "$root/stamps" "$prefix"
+if [ -f "$qt_root/READY" ]; then
+  say "Qt is in the cache already ($qt_root); the libraries take about 3 minutes"
+else
+  say "this takes about 20 minutes once per machine, at -j$jobs (Qt alone about 15)"
+fi
+mkdir -p "$root/src" "$root/build" "$root/stamps" "$prefix" "$qt_root/stamps"
 started=$SECONDS
 
 # Each step leaves a stamp, so a run that was stopped goes on where it was.
@@ -151,14 +164,25 @@ build_and_install() {
   cmake --install "$1" >&2
 }
 
+# Qt builds into a layer of its own; each library layer starts from a copy
+# of it, with the copied files naming their new place.
 qtbase() {
-  fetch qtbase "$qtbase_src"
-  local b=$root/build/qtbase
-  rm -rf "$b"; mkdir -p "$b"
-  (cd "$b" && "$root/src/qtbase/configure" -prefix "$prefix" "${qtbase_opts[@]}" \
-     -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >&2)
-  build_and_install "$b"
+  if [ ! -f "$qt_root/READY" ]; then
+    fetch qtbase "$qtbase_src"
+    local b=$root/build/qtbase
+    rm -rf "$b" "$qt_root/prefix"; mkdir -p "$b"
+    (cd "$b" && "$root/src/qtbase/configure" -prefix "$qt_root/prefix" "${qtbase_opts[@]}" \
+       -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+          -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >&2)
+    build_and_install "$b"
+    rm -rf "$b" "$root/src/qtbase"
+    echo "built on $(date -u +%FT%TZ)" > "$qt_root/READY"
+  fi
+  rm -rf "$prefix"
+  cp -a "$qt_root/prefix" "$prefix"
+  grep -rlIF "$qt_root/prefix" "$prefix" | while IFS= read -r f; do
+    sed -i "s|$qt_root/prefix|$prefix|g" "$f"
+  done || true
 }
 
 qtmultimedia() {
