@@ -32,6 +32,8 @@ packages=(
   # libjpeg-turbo and the font for Windows takes.
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 wine
   nasm woff2 zip unzip gstreamer1.0-plugins-base
+  # The test command keeps compiled objects between its builds and runs.
+  ccache
 )
 # npm fetches the font below; a machine that already has Node.js keeps its own.
 command -v npm >/dev/null || packages+=(npm)
