@@ -35,6 +35,18 @@ public:
     static constexpr int LongestCaption = 40;
     static constexpr int SmallestIcon = 32;
     static constexpr QSize BackgroundSize = FormLayout::Background.size();
+    // Limits that no real file of an intro comes near, so that a mistaken
+    // file costs neither the build's memory nor the program's. cmake/
+    // IntroFolder.cmake holds the same byte limits for a build by hand.
+    static constexpr qint64 LargestTextFile = qint64(1) << 20;
+    static constexpr qint64 LargestPictureFile = qint64(8) << 20;
+    static constexpr qint64 LargestButtonFile = qint64(1) << 20;
+    // X11 takes an icon of at most 16 MiB in one request; the window is
+    // given the icon in the sizes a desktop asks for, made from this.
+    static constexpr int LargestIcon = 1024;
+
+    // The most bytes that the file `name` of an intro may hold.
+    static qint64 LargestFile(const QString& name);
 
     // The first thing wrong with the file `name` of an intro folder, whose
     // bytes are `content`.

@@ -61,29 +61,33 @@ README
   echo "pack-release: wrote the default intro to $dir"
 }
 
-# Copies the intro folder $1 into the packer's private folder, so that the
-# files that are checked are the files that are built, and checks them with
-# the program's own rules, in a build of the default intro. Sets intro_dir to
-# the copy once it has passed.
+# Checks the intro folder $1 with the program's own rules, in a build of the
+# default intro, then copies it into the packer's private folder and checks
+# the copy, so that the files that are checked are the files that are built.
+# The first check refuses links, FIFOs, devices and files beyond the size
+# limits before anything reads them; the copy follows no link. Sets
+# intro_dir to the copy once it has passed.
 intro_take() {
   local given=$1 copy="$work/intro"
   [ -d "$given" ] || fail "the intro folder $given does not exist"
-  mkdir -p "$copy"
-  # Every entry is copied, so that the check sees the names a group gave;
-  # a folder inside is refused by the check, not copied.
-  local entry
-  for entry in "$given"/* "$given"/.[!.]*; do
-    [ -e "$entry" ] || [ -L "$entry" ] || continue
-    if [ -f "$entry" ]; then
-      cp "$entry" "$copy/" || fail "cannot read $entry"
-    else
-      mkdir -p "$copy/$(basename "$entry")"
-    fi
-  done
   echo "pack-release: checking the intro $given"
   configure -DDIVUVAD_ARCHIVE= -DDIVUVAD_MUSIC=
   build divuvad-checkintro
   local fault
+  fault=$("$build_dir/tools/divuvad-checkintro" "$given" 2>&1 >/dev/null) || fail "the intro is refused: $fault"
+  mkdir -p "$copy"
+  # Every entry is copied, so that the second check sees the names a group
+  # gave; a link (made since the first check) is copied as the link it is,
+  # and anything but a file becomes a folder, for the check to refuse.
+  local entry
+  for entry in "$given"/* "$given"/.[!.]*; do
+    [ -e "$entry" ] || [ -L "$entry" ] || continue
+    if [ -L "$entry" ] || [ -f "$entry" ]; then
+      cp -P -- "$entry" "$copy/" || fail "cannot read $entry"
+    else
+      mkdir -p "$copy/$(basename "$entry")"
+    fi
+  done
   fault=$("$build_dir/tools/divuvad-checkintro" "$copy" 2>&1 >/dev/null) || fail "the intro is refused: $fault"
   # shellcheck disable=SC2034 # the packer's configure reads it
   intro_dir=$copy
