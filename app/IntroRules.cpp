@@ -2,6 +2,7 @@
 
 #include "BmpPicture.h"
 #include "JpegPicture.h"
+#include "JpegSegments.h"
 #include "TextFileLines.h"
 
 #include <QBuffer>
@@ -391,6 +392,16 @@ QString IntroRules::CheckBackground(const QByteArray& content) const
     if (header.cmyk)
         return QStringLiteral("%1 is a CMYK JPEG; the picture must be in RGB colour or grey").arg(name);
     const QSize size(header.width, header.height);
+    // A viewer turns the picture as its EXIF says; the window shows it as
+    // it is stored, so what the group saw is not what the window would show.
+    if (const int orientation = JpegSegments::Orientation(content); orientation != 1) {
+        const QSize shown = orientation >= 5 ? size.transposed() : size;
+        return QStringLiteral("%1 is rotated by its EXIF orientation (%2): it is stored as %3, and a viewer shows "
+                              "it as %4; the window shows it as stored, so save it as it should be seen, "
+                              "with no orientation, at %5")
+            .arg(name, JpegSegments::OrientationText(orientation), SizeText(size), SizeText(shown),
+                 SizeText(BackgroundSize));
+    }
     if (size != BackgroundSize)
         return QStringLiteral("%1 is %2; the picture must be %3").arg(name, SizeText(size), SizeText(BackgroundSize));
     // Decoded once as the window decodes it.
@@ -444,4 +455,39 @@ QString IntroRules::CheckFolder(const QString& folder) const
             return fault;
     }
     return {};
+}
+
+QStringList IntroRules::FontWarnings(const QString& folder, const QRawFont& plainFont)
+{
+    QStringList warnings;
+    for (const QString name : {QStringLiteral("about.txt"), QStringLiteral("caption.txt")}) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const TextLines text = ReadTextLines(name, file.read(LargestFile(name)));
+        QList<char32_t> seen;
+        QStringList missing;
+        for (qsizetype n = 0; n < text.lines.size(); ++n) {
+            const QList<char32_t>& line = text.lines.at(n);
+            for (qsizetype c = 0; c < line.size(); ++c) {
+                const char32_t code = line.at(c);
+                if (plainFont.supportsCharacter(uint(code)) || seen.contains(code))
+                    continue;
+                seen.append(code);
+                missing.append(QStringLiteral("%1 %2 (line %3, column %4)")
+                                   .arg(CodePointName(code), QString::fromUcs4(&code, 1))
+                                   .arg(n + 1)
+                                   .arg(c + 1));
+            }
+        }
+        if (!missing.isEmpty())
+            warnings.append(QStringLiteral("%1: %2 %3 not in %4, the font of a plain desktop; the %5 box may show "
+                                           "%6 as an empty box")
+                                .arg(name, missing.join(QLatin1String(", ")),
+                                     missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                                     plainFont.familyName(),
+                                     name == u"about.txt" ? QStringLiteral("About") : QStringLiteral("success"),
+                                     missing.size() == 1 ? QStringLiteral("it") : QStringLiteral("each")));
+    }
+    return warnings;
 }

@@ -56,6 +56,14 @@ public:
     // may not hold first, then the files in the order of FileNames.
     QString CheckFolder(const QString& folder) const;
 
+    // Warnings, which refuse nothing, for a folder that CheckFolder takes:
+    // for about.txt and caption.txt, every character that `plainFont`
+    // lacks, with where it first stands. The boxes draw in the system's
+    // font, and a plain desktop may have no font with more characters than
+    // `plainFont` (DejaVu Sans, in the checker), so such a character may
+    // show as an empty box.
+    static QStringList FontWarnings(const QString& folder, const QRawFont& plainFont);
+
 private:
     QString CheckText(const QByteArray& content) const;
     QString CheckBackground(const QByteArray& content) const;

@@ -65,8 +65,21 @@ function(divuvad_intro_library target dir)
     foreach(name IN LISTS DIVUVAD_INTRO_PICTURES)
         if(dir AND EXISTS "${dir}/${name}" AND NOT IS_DIRECTORY "${dir}/${name}")
             list(APPEND given "${name}")
-            set_source_files_properties("${dir}/${name}" PROPERTIES QT_RESOURCE_ALIAS "${name}")
-            list(APPEND given_files "${dir}/${name}")
+            set(picture "${dir}/${name}")
+            # The background's metadata (EXIF with a camera's serial or a
+            # place, XMP, comments) would ship byte for byte: it is dropped,
+            # losslessly, by the build's own tool. A cross build has no
+            # tools of the build machine; the release packer drops it there.
+            if(name STREQUAL "background.jpg" AND NOT CMAKE_CROSSCOMPILING)
+                set(picture "${CMAKE_CURRENT_BINARY_DIR}/${target}/background.jpg")
+                add_custom_command(OUTPUT "${picture}"
+                    COMMAND divuvad-dropmetadata "${dir}/${name}" "${picture}"
+                    DEPENDS divuvad-dropmetadata "${dir}/${name}"
+                    COMMENT "Dropping the metadata of ${dir}/${name}"
+                    VERBATIM)
+            endif()
+            set_source_files_properties("${picture}" PROPERTIES QT_RESOURCE_ALIAS "${name}")
+            list(APPEND given_files "${picture}")
         endif()
     endforeach()
     list(LENGTH given given_count)

@@ -1,7 +1,9 @@
 #include "ExtractMessage.h"
 #include "FormLayout.h"
 #include "IntroRules.h"
+#include "IntroSettings.h"
 #include "JpegPicture.h"
+#include "JpegSegments.h"
 #include "ModalBoxWatcher.h"
 #include "ShownWindow.h"
 #include "TestMain.h"
@@ -119,6 +121,12 @@ private:
 
     void VerifyBackground(const QString& expected)
     {
+        // What is built in is the picture without its metadata, which
+        // the group's test picture carries: a comment and EXIF that name
+        // a camera's serial.
+        const QByteArray builtIn = Read(IntroSettings::Picture(u"background.jpg"));
+        QCOMPARE(builtIn, JpegSegments::WithoutMetadata(Read(expected)));
+        QVERIFY(!builtIn.contains("4711-SECRET"));
         JpegPicture picture(Read(expected));
         const QImage bitmap = picture.Bitmap();
         QCOMPARE(bitmap.size(), QSize(450, 475));

@@ -216,6 +216,9 @@ private slots:
         const QString program = out.filePath("divuvad02/divuvad");
         // The announcement is built into the program, byte for byte.
         QVERIFY(Read(program).contains(Read(intro + "/text.txt")));
+        // The background's metadata, a camera's serial among it, is not.
+        QVERIFY(Read(intro + "/background.jpg").contains("4711-SECRET"));
+        QVERIFY(!Read(program).contains("4711-SECRET"));
 
         XSession x;
         QVERIFY2(x.Start(), "Xvfb does not start");

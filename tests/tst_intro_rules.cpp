@@ -1,6 +1,7 @@
 #include "BmpPicture.h"
 #include "IconSizes.h"
 #include "IntroRules.h"
+#include "JpegSegments.h"
 #include "TLabel.h"
 #include "TestPictures.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +95,32 @@ QByteArray HeaderOnly(const QByteArray& jpeg)
     return jpeg.left(scan + 2 + length);
 }
 
+// A segment of `marker` holding `payload`.
+QByteArray Segment(uchar marker, const QByteArray& payload)
+{
+    const int length = int(payload.size()) + 2;
+    return QByteArray(1, char(0xFF)) + char(marker) + char(length >> 8) + char(length & 0xFF) + payload;
+}
+
+// EXIF in big-endian TIFF with the orientation `orientation` and the
+// camera's serial number.
+QByteArray Exif(int orientation)
+{
+    QByteArray tiff("MM\0\x2A\0\0\0\x08", 8);
+    tiff += QByteArray("\0\x02", 2);
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8) + char(0) + char(orientation) + QByteArray(2, '\0');
+    tiff += QByteArray("\xA4\x31\0\x02\0\0\0\x0C\0\0\0\x26", 12);
+    tiff += QByteArray(4, '\0') + QByteArray("SN-99887766\0", 12);
+    return Segment(0xE1, QByteArray("Exif\0\0", 6) + tiff);
+}
+
+// `jpeg` with `segments` after its JFIF segment, as a camera or an editor
+// writes them.
+QByteArray WithSegments(const QByteArray& jpeg, const QByteArray& segments)
+{
+    return jpeg.left(20) + segments + jpeg.mid(20);
+}
+
 const QString Exit = QStringLiteral("; it must be a BMP of 50 \u00D7 33");
 const QString Jpg = QStringLiteral("; it must be a JPEG of 450 \u00D7 475");
 
@@ -125,6 +153,8 @@ private slots:
         QTest::newRow("icon of 32") << "icon.png" << Picture({32, 32}, "PNG");
         QTest::newRow("icon of 256") << "icon.png" << Picture({256, 256}, "PNG");
         QTest::newRow("exit button") << "exit_hover.bmp" << Picture({50, 33}, "BMP");
+        QTest::newRow("JPEG with EXIF that turns nothing") << "background.jpg"
+            << WithSegments(Jpeg({450, 475}, JCS_RGB, false), Exif(1));
         QTest::newRow("exit button, 24 bits") << "exit.bmp" << ExitButton24();
         QTest::newRow("exit button, RLE8") << "exit.bmp" << ExitButtonRle();
         QTest::newRow("exit button, RLE8 with an end of line before the end mark") << "exit.bmp"
@@ -223,6 +253,17 @@ private slots:
             << Jpeg({450, 475}, JCS_RGB, true).chopped(Jpeg({450, 475}, JCS_RGB, true).size() / 2) << eof;
         QTest::newRow("JPEG of its header only") << "background.jpg" << HeaderOnly(jpeg) << eof;
         QTest::newRow("JPEG without its end mark") << "background.jpg" << jpeg.chopped(2) << eof;
+
+        QTest::newRow("JPEG turned 90° by its EXIF") << "background.jpg"
+            << WithSegments(Jpeg({475, 450}, JCS_RGB, false), Exif(6))
+            << "background.jpg is rotated by its EXIF orientation (turned 90\u00B0 clockwise): it is stored as "
+               "475 \u00D7 450, and a viewer shows it as 450 \u00D7 475; the window shows it as stored, so save it as "
+               "it should be seen, with no orientation, at 450 \u00D7 475";
+        QTest::newRow("JPEG turned 180° by its EXIF") << "background.jpg"
+            << WithSegments(jpeg, Exif(3))
+            << "background.jpg is rotated by its EXIF orientation (turned 180\u00B0): it is stored as "
+               "450 \u00D7 475, and a viewer shows it as 450 \u00D7 475; the window shows it as stored, so save it as "
+               "it should be seen, with no orientation, at 450 \u00D7 475";
 
         const QByteArray button = ExitButton24();
         QTest::newRow("BMP cut short") << "exit.bmp" << button.chopped(100)
@@ -407,6 +448,81 @@ private slots:
         QCOMPARE(fault, QString());
         QCOMPARE(image.format(), format);
         QCOMPARE(QString::number(image.pixel(0, 0), 16), QString::number(pixel, 16));
+    }
+
+    // The metadata of a picture is dropped and nothing else: every byte of
+    // the tables, frames and scans stays, the pixels with them.
+    void withoutMetadata_data()
+    {
+        QTest::addColumn<bool>("progressive");
+        QTest::newRow("baseline") << false;
+        QTest::newRow("progressive") << true;
+    }
+    void withoutMetadata()
+    {
+        QFETCH(bool, progressive);
+        const QByteArray plain = Jpeg({450, 475}, JCS_RGB, progressive);
+        const QByteArray metadata = Exif(1) + Segment(0xE1, "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta>GPS 52.5N</x:xmpmeta>")
+            + Segment(0xE2, QByteArray("ICC_PROFILE\0\1\1", 14) + QByteArray(200, 'p'))
+            + Segment(0xED, "Photoshop 3.0\0IPTC") + Segment(0xFE, "a comment");
+        const QByteArray given = WithSegments(plain, metadata) + "trailing bytes";
+        const QByteArray kept = JpegSegments::WithoutMetadata(given);
+        QCOMPARE(kept.toHex(), plain.toHex());
+        QVERIFY(!kept.contains("SN-99887766"));
+        // The colour coding of an Adobe file stays.
+        const QByteArray adobe = Segment(0xEE, QByteArray("Adobe\0\x64\0\0\0\0\1", 12));
+        QCOMPARE(JpegSegments::WithoutMetadata(WithSegments(plain, adobe + metadata)), WithSegments(plain, adobe));
+        // A file whose segments cannot be walked is left as it is.
+        QCOMPARE(JpegSegments::WithoutMetadata(given.left(300)), given.left(300));
+        // The tool that the build and the packer run writes the same.
+        QTemporaryDir dir;
+        QFile in(dir.filePath("in.jpg"));
+        QVERIFY(in.open(QIODevice::WriteOnly) && in.write(given) == given.size());
+        in.close();
+        QProcess tool;
+        tool.start(QStringLiteral(DIVUVAD_DROPMETADATA), {in.fileName(), dir.filePath("out.jpg")});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(Read(dir.filePath("out.jpg")), plain);
+    }
+
+    // The boxes draw in the system's font: every character of their texts
+    // that a plain desktop's font lacks is named in a warning, which
+    // refuses nothing; the tool prints it and passes the folder.
+    void fontWarnings_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("CJK in about.txt") << "about.txt" << QByteArray("made by\nZA-DOV \xE4\xB8\xAD\xE6\x96\x87 \xE4\xB8\xAD\n")
+            << QStringList{"about.txt: U+4E2D \u4E2D (line 2, column 8), U+6587 \u6587 (line 2, column 9) are not in "
+                           "DejaVu Sans, the font of a plain desktop; the About box may show each as an empty box"};
+        QTest::newRow("an emoji in the caption") << "caption.txt" << QByteArray("Crew \xF0\x9F\x8E\xA8\n")
+            << QStringList{"caption.txt: U+1F3A8 \U0001F3A8 (line 1, column 6) is not in DejaVu Sans, the font of a "
+                           "plain desktop; the success box may show it as an empty box"};
+        QTest::newRow("accents and Cyrillic") << "about.txt" << QByteArray("M\xC3\xA9la \xD0\x96\n") << QStringList{};
+    }
+    void fontWarnings()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, warnings);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        file.close();
+        const QRawFont plain(QStringLiteral(DIVUVAD_PLAIN_FONT_FILE), 12);
+        QVERIFY(plain.isValid());
+        QCOMPARE(IntroRules::FontWarnings(dir.path(), plain), warnings);
+
+        QProcess tool;
+        tool.start(QStringLiteral(DIVUVAD_CHECKINTRO), {dir.path()});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        QString printed;
+        for (const QString& warning : warnings)
+            printed += "warning: " + warning + u'\n';
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardError()), printed);
     }
 
     // The rows of a picture stored bottom up or top down come out in the

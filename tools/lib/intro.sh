@@ -72,7 +72,7 @@ intro_take() {
   [ -d "$given" ] || fail "the intro folder $given does not exist"
   echo "pack-release: checking the intro $given"
   configure -DDIVUVAD_ARCHIVE= -DDIVUVAD_MUSIC=
-  build divuvad-checkintro
+  build divuvad-checkintro divuvad-dropmetadata
   local fault
   fault=$("$build_dir/tools/divuvad-checkintro" "$given" 2>&1 >/dev/null) || fail "the intro is refused: $fault"
   mkdir -p "$copy"
@@ -89,6 +89,17 @@ intro_take() {
     fi
   done
   fault=$("$build_dir/tools/divuvad-checkintro" "$copy" 2>&1 >/dev/null) || fail "the intro is refused: $fault"
+  # What passes may still warn, one line each.
+  local warning
+  while IFS= read -r warning; do
+    [ -n "$warning" ] && echo "pack-release: intro $warning"
+  done <<<"$fault"
+  # The background's metadata does not ship: the build of a Windows release
+  # has no tool of its own to drop it.
+  if [ -f "$copy/background.jpg" ]; then
+    "$build_dir/tools/divuvad-dropmetadata" "$copy/background.jpg" "$copy/background.jpg" \
+      || fail "cannot drop the metadata of the intro's background.jpg"
+  fi
   # shellcheck disable=SC2034 # the packer's configure reads it
   intro_dir=$copy
 }
