@@ -40,20 +40,27 @@ text.txt        the announcement that the typewriter types, one row per line;
                 UTF-8, 1 to 999 lines; an empty line is a blank row; every
                 line must fit the row (273 px in the rows' font, the width
                 of the longest default lines) and every character must be
-                in the font; no tabs
+                in the font; no tabs; at most 1 MiB
 background.jpg  the window's picture: a JPEG of exactly 450 x 475 pixels
-                (the window shows 449 x 473 of it), colour or grey, not CMYK
+                as stored (the window shows 449 x 473 of it), colour or
+                grey, not CMYK, not turned by its EXIF orientation, whole,
+                at most 8 MiB; its metadata (EXIF, XMP, comments) is dropped
 about.txt       the About box's text: UTF-8, 1 to 12 lines of at most 60
-                characters, no tabs
+                characters, no tabs; a character that DejaVu Sans lacks is
+                warned about, since the box may show it as an empty box
 caption.txt     the caption of the box that says the art pack is unpacked:
-                one line of 1 to 40 characters, no tabs
-icon.png        the window's and the taskbar's icon: a square PNG of at
-                least 32 x 32
+                one line of 1 to 40 characters, no tabs; warned about as
+                about.txt is
+icon.png        the window's and the taskbar's icon: a square PNG of
+                32 x 32 to 1024 x 1024
 install.bmp, install_hover.bmp, about.bmp, about_hover.bmp, exit.bmp,
 exit_hover.bmp  the buttons and their pictures under the mouse: BMPs of the
                 same sizes as these (install 79 x 35, about 73 x 36,
                 exit 50 x 33); the colour of the bottom-left pixel, pure
-                magenta (255, 0, 255) in these, is see-through
+                magenta (255, 0, 255) in these, is see-through; each
+                must decode whole, at most 1 MiB
+
+Every file must be a file itself: links, FIFOs and devices are refused.
 
 The packer checks every file before it builds anything and names the file,
 line and column of what it refuses.
