@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 // The intro folder that this test program was built with, as the test's
@@ -162,6 +164,11 @@ private:
         QVERIFY(shown.availableSizes().contains(icon.size()));
         QCOMPARE(shown.pixmap(icon.size()).toImage().convertToFormat(QImage::Format_RGB32),
                  icon.convertToFormat(QImage::Format_RGB32));
+        // Every size a desktop asks for, and none larger, whatever the
+        // size of the file: X11 takes them all in one request.
+        QList<QSize> sizes = shown.availableSizes();
+        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        QCOMPARE(sizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
     }
 
     // A button's picture where the mouse is not, and its hover picture when
