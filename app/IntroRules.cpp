@@ -1,6 +1,8 @@
 #include "IntroRules.h"
 
+#include "BmpPicture.h"
 #include "JpegPicture.h"
+#include "JpegSegments.h"
 #include "TextFileLines.h"
 
 #include <QBuffer>
@@ -10,7 +12,9 @@
 #include <QFontMetrics>
 #include <QImageReader>
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -130,6 +134,18 @@ QString ToString(const QList<char32_t>& codePoints)
     return QString::fromUcs4(codePoints.constData(), codePoints.size());
 }
 
+// The size of a default button picture, which a group's must have.
+QSize DefaultSize(const QString& name)
+{
+    QFile file(QStringLiteral(":/assets/") + name);
+    return file.open(QIODevice::ReadOnly) ? BmpPicture::ReadSize(file.readAll()) : QSize();
+}
+
+QString MiB(qint64 bytes)
+{
+    return QStringLiteral("%1 MiB (%2 bytes)").arg(bytes >> 20).arg(bytes);
+}
+
 // What each file must be, said where the file is empty.
 QString WhatItMustBe(const QString& name)
 {
@@ -143,7 +159,7 @@ QString WhatItMustBe(const QString& name)
         return QStringLiteral("it must be a JPEG of ") + SizeText(IntroRules::BackgroundSize);
     if (name == u"icon.png")
         return QStringLiteral("it must be a square PNG of at least ") + SizeText({IntroRules::SmallestIcon, IntroRules::SmallestIcon});
-    return QStringLiteral("it must be a BMP of ") + SizeText(QImageReader(QStringLiteral(":/assets/") + name).size());
+    return QStringLiteral("it must be a BMP of ") + SizeText(DefaultSize(name));
 }
 
 // The kind of picture that a file's first bytes show, for a picture under
@@ -218,12 +234,23 @@ QString CheckIcon(const QByteArray& content)
     QBuffer buffer;
     buffer.setData(content);
     QImageReader reader(&buffer, "png");
+    // The size is read from the header before anything is decoded, so that
+    // a huge icon is refused without its pixels.
+    const QSize size = reader.size();
+    const QString square = SizeText({IntroRules::SmallestIcon, IntroRules::SmallestIcon});
+    const QString largest = SizeText({IntroRules::LargestIcon, IntroRules::LargestIcon});
+    if (size.isValid() && (size.width() > IntroRules::LargestIcon || size.height() > IntroRules::LargestIcon))
+        return QStringLiteral("%1 is %2; the icon must be square, from %3 to %4")
+            .arg(name, SizeText(size), square, largest);
     const QImage icon = reader.read();
+    // libpng's own words name its internals; the group needs to hear
+    // that the file itself is damaged.
     if (icon.isNull())
-        return QStringLiteral("%1 cannot be decoded: %2; %3").arg(name, reader.errorString(), WhatItMustBe(name));
+        return QStringLiteral("%1 cannot be decoded: the PNG data is damaged or cut short; %2")
+            .arg(name, WhatItMustBe(name));
     if (icon.width() != icon.height() || icon.width() < IntroRules::SmallestIcon)
         return QStringLiteral("%1 is %2; the icon must be square, at least %3")
-            .arg(name, SizeText(icon.size()), SizeText({IntroRules::SmallestIcon, IntroRules::SmallestIcon}));
+            .arg(name, SizeText(icon.size()), square);
     return {};
 }
 
@@ -231,18 +258,42 @@ QString CheckBitmap(const QString& name, const QByteArray& content)
 {
     if (PictureKind(content) != u"BMP")
         return NotA(name, content, QStringLiteral("BMP"));
-    QBuffer buffer;
-    buffer.setData(content);
-    QImageReader reader(&buffer, "bmp");
-    const QImage bitmap = reader.read();
-    if (bitmap.isNull())
-        return QStringLiteral("%1 cannot be decoded: %2; %3").arg(name, reader.errorString(), WhatItMustBe(name));
+    // Decoded by the program's own decoder, which the window uses too, so
+    // that what passes is what the button shows.
+    QString fault;
+    const QSize size = BmpPicture::ReadSize(content, &fault);
+    if (!fault.isEmpty())
+        return QStringLiteral("%1 cannot be decoded: %2; %3").arg(name, fault, WhatItMustBe(name));
     // The defaults' sizes are those of the default pictures themselves.
-    const QSize wanted = QImageReader(QStringLiteral(":/assets/") + name).size();
-    if (bitmap.size() != wanted)
+    const QSize wanted = DefaultSize(name);
+    if (size != wanted)
         return QStringLiteral("%1 is %2; the picture must be %3, as the default is")
-            .arg(name, SizeText(bitmap.size()), SizeText(wanted));
+            .arg(name, SizeText(size), SizeText(wanted));
+    if (BmpPicture::Decode(content, &fault).isNull())
+        return QStringLiteral("%1 cannot be decoded: %2; %3").arg(name, fault, WhatItMustBe(name));
     return {};
+}
+
+QString TooLarge(const QString& name, qint64 size)
+{
+    return QStringLiteral("%1 is %2 bytes; the file may hold at most %3")
+        .arg(name).arg(size).arg(MiB(IntroRules::LargestFile(name)));
+}
+
+// What a link in the intro folder says and where it really leads.
+QString LinkFault(const QFileInfo& link)
+{
+    std::error_code error;
+    const std::filesystem::path says = std::filesystem::read_symlink(link.filePath().toStdString(), error);
+    const QString target = QString::fromStdString(says.string());
+    const QString real = link.canonicalFilePath();
+    if (real.isEmpty())
+        return QStringLiteral("the intro folder holds a link that leads nowhere: %1 -> %2; put the file itself "
+                              "in its place, or remove the link")
+            .arg(link.fileName(), target);
+    return QStringLiteral("the intro folder holds a link: %1 -> %2 (that is %3); copy the file into the folder "
+                          "in its place")
+        .arg(link.fileName(), target, real);
 }
 
 } // namespace
@@ -251,6 +302,15 @@ IntroRules::IntroRules(const QFont& rowFont)
     : rowFont_(rowFont)
     , rawFont_(QRawFont::fromFont(rowFont))
 {
+}
+
+qint64 IntroRules::LargestFile(const QString& name)
+{
+    if (name.endsWith(u".txt"))
+        return LargestTextFile;
+    if (name.endsWith(u".bmp"))
+        return LargestButtonFile;
+    return LargestPictureFile;
 }
 
 const QStringList& IntroRules::FileNames()
@@ -273,6 +333,8 @@ QString IntroRules::CheckFile(const QString& name, const QByteArray& content) co
             .arg(name, FileNames().join(QLatin1String(", ")));
     if (content.isEmpty())
         return QStringLiteral("%1 is empty (0 bytes); %2").arg(name, WhatItMustBe(name));
+    if (content.size() > LargestFile(name))
+        return TooLarge(name, content.size());
     if (name == u"text.txt")
         return CheckText(content);
     if (name == u"background.jpg")
@@ -330,6 +392,16 @@ QString IntroRules::CheckBackground(const QByteArray& content) const
     if (header.cmyk)
         return QStringLiteral("%1 is a CMYK JPEG; the picture must be in RGB colour or grey").arg(name);
     const QSize size(header.width, header.height);
+    // A viewer turns the picture as its EXIF says; the window shows it as
+    // it is stored, so what the group saw is not what the window would show.
+    if (const int orientation = JpegSegments::Orientation(content); orientation != 1) {
+        const QSize shown = orientation >= 5 ? size.transposed() : size;
+        return QStringLiteral("%1 is rotated by its EXIF orientation (%2): it is stored as %3, and a viewer shows "
+                              "it as %4; the window shows it as stored, so save it as it should be seen, "
+                              "with no orientation, at %5")
+            .arg(name, JpegSegments::OrientationText(orientation), SizeText(size), SizeText(shown),
+                 SizeText(BackgroundSize));
+    }
     if (size != BackgroundSize)
         return QStringLiteral("%1 is %2; the picture must be %3").arg(name, SizeText(size), SizeText(BackgroundSize));
     // Decoded once as the window decodes it.
@@ -353,12 +425,22 @@ QString IntroRules::CheckFolder(const QString& folder) const
     const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
+        // A link would build what it leads to into the program, which may
+        // be a file of someone's that was never meant to ship; it is
+        // refused, as a link out of the art folder is, before anything
+        // behind it is read.
+        if (entry.isSymLink())
+            return LinkFault(entry);
         if (name == u"README.txt")
             continue;
         if (!FileNames().contains(name))
             return CheckFile(name, {});
+        // A FIFO, socket or device is not opened: reading one may wait
+        // for ever, or never end.
         if (!entry.isFile())
             return QStringLiteral("%1 is not a file; %2").arg(name, WhatItMustBe(name));
+        if (entry.size() > LargestFile(name))
+            return TooLarge(name, entry.size());
     }
     for (const QString& name : FileNames()) {
         QFile file(dir.filePath(name));
@@ -366,9 +448,46 @@ QString IntroRules::CheckFolder(const QString& folder) const
             continue;
         if (!file.open(QIODevice::ReadOnly))
             return QStringLiteral("%1 cannot be read: %2").arg(name, file.errorString());
-        const QString fault = CheckFile(name, file.readAll());
+        // One byte past the limit tells a file that grew since it was
+        // listed, without reading all of it.
+        const QString fault = CheckFile(name, file.read(LargestFile(name) + 1));
         if (!fault.isEmpty())
             return fault;
     }
     return {};
+}
+
+QStringList IntroRules::FontWarnings(const QString& folder, const QRawFont& plainFont)
+{
+    QStringList warnings;
+    for (const QString name : {QStringLiteral("about.txt"), QStringLiteral("caption.txt")}) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const TextLines text = ReadTextLines(name, file.read(LargestFile(name)));
+        QList<char32_t> seen;
+        QStringList missing;
+        for (qsizetype n = 0; n < text.lines.size(); ++n) {
+            const QList<char32_t>& line = text.lines.at(n);
+            for (qsizetype c = 0; c < line.size(); ++c) {
+                const char32_t code = line.at(c);
+                if (plainFont.supportsCharacter(uint(code)) || seen.contains(code))
+                    continue;
+                seen.append(code);
+                missing.append(QStringLiteral("%1 %2 (line %3, column %4)")
+                                   .arg(CodePointName(code), QString::fromUcs4(&code, 1))
+                                   .arg(n + 1)
+                                   .arg(c + 1));
+            }
+        }
+        if (!missing.isEmpty())
+            warnings.append(QStringLiteral("%1: %2 %3 not in %4, the font of a plain desktop; the %5 box may show "
+                                           "%6 as an empty box")
+                                .arg(name, missing.join(QLatin1String(", ")),
+                                     missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                                     plainFont.familyName(),
+                                     name == u"about.txt" ? QStringLiteral("About") : QStringLiteral("success"),
+                                     missing.size() == 1 ? QStringLiteral("it") : QStringLiteral("each")));
+    }
+    return warnings;
 }

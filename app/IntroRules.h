@@ -35,6 +35,18 @@ public:
     static constexpr int LongestCaption = 40;
     static constexpr int SmallestIcon = 32;
     static constexpr QSize BackgroundSize = FormLayout::Background.size();
+    // Limits that no real file of an intro comes near, so that a mistaken
+    // file costs neither the build's memory nor the program's. cmake/
+    // IntroFolder.cmake holds the same byte limits for a build by hand.
+    static constexpr qint64 LargestTextFile = qint64(1) << 20;
+    static constexpr qint64 LargestPictureFile = qint64(8) << 20;
+    static constexpr qint64 LargestButtonFile = qint64(1) << 20;
+    // X11 takes an icon of at most 16 MiB in one request; the window is
+    // given the icon in the sizes a desktop asks for, made from this.
+    static constexpr int LargestIcon = 1024;
+
+    // The most bytes that the file `name` of an intro may hold.
+    static qint64 LargestFile(const QString& name);
 
     // The first thing wrong with the file `name` of an intro folder, whose
     // bytes are `content`.
@@ -43,6 +55,14 @@ public:
     // The first thing wrong with the intro folder `folder`: a file that it
     // may not hold first, then the files in the order of FileNames.
     QString CheckFolder(const QString& folder) const;
+
+    // Warnings, which refuse nothing, for a folder that CheckFolder takes:
+    // for about.txt and caption.txt, every character that `plainFont`
+    // lacks, with where it first stands. The boxes draw in the system's
+    // font, and a plain desktop may have no font with more characters than
+    // `plainFont` (DejaVu Sans, in the checker), so such a character may
+    // show as an empty box.
+    static QStringList FontWarnings(const QString& folder, const QRawFont& plainFont);
 
 private:
     QString CheckText(const QByteArray& content) const;

@@ -26,7 +26,15 @@ struct ErrorManager {
     std::longjmp(errors->jump, 1);
 }
 
-void OnWarning(j_common_ptr, int) {}
+// A warning (level -1) is data that libjpeg could not decode and made up
+// in its place: a file cut short, a damaged stream. The picture is not the
+// file's, so it fails as an error does. Trace messages (levels 0 and up)
+// are no fault.
+void OnMessage(j_common_ptr info, int level)
+{
+    if (level < 0)
+        OnError(info);
+}
 
 // Decodes into `image`, which the caller owns so that no object with a
 // destructor lives between setjmp and longjmp. Returns the library's message
@@ -37,7 +45,7 @@ std::string Decode(const QByteArray& data, QImage& image)
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = OnError;
-    errors.base.emit_message = OnWarning;
+    errors.base.emit_message = OnMessage;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         image = QImage();
@@ -70,7 +78,7 @@ std::string ReadHeaderInto(const QByteArray& data, JpegPicture::Header& header)
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = OnError;
-    errors.base.emit_message = OnWarning;
+    errors.base.emit_message = OnMessage;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return errors.message;

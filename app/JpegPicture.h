@@ -8,7 +8,8 @@
 // A JPEG picture kept in its compressed form until it is first drawn; then it
 // is decoded once with libjpeg, at full size into 24-bit colour held in the
 // screen's 32-bit pixel format, and that bitmap serves every later drawing.
-// It draws nothing itself.
+// A file that libjpeg has to warn about (cut short, damaged) fails as one it
+// cannot read, so that no made-up pixel is shown. It draws nothing itself.
 class JpegPicture {
 public:
     explicit JpegPicture(QByteArray jpegData);

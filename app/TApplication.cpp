@@ -4,11 +4,13 @@
 #include "EAbort.h"
 #include "EmptyTitle.h"
 #include "ErrorBoxText.h"
+#include "IconSizes.h"
 #include "IntroSettings.h"
 #include "Utf8FileNames.h"
 
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QWidget>
 
 TApplication::TApplication(int& argc, char** argv)
@@ -17,7 +19,12 @@ TApplication::TApplication(int& argc, char** argv)
 {
     // No display name: Qt would append it to the caption of every box.
     UseUtf8FileNames();
-    setWindowIcon(QIcon(IntroSettings::Picture(u"icon.png")));
+    // Every size a desktop asks for, each small enough for one X request:
+    // X11 drops an icon whose sizes together exceed it.
+    QIcon icon;
+    for (const QImage& size : IconSizes::Scaled(QImage(IntroSettings::Picture(u"icon.png"))))
+        icon.addPixmap(QPixmap::fromImage(size));
+    setWindowIcon(icon);
     installEventFilter(new EmptyTitle(this));
 }
 

@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "BmpPicture.h"
 #include "CloseHotSpot.h"
 #include "ExtractMessage.h"
 #include "ExtractSettings.h"
@@ -169,7 +170,11 @@ TImage* TForm1::CreateButtonPicture(const FormLayout::ButtonPicture& art)
     auto* picture = new TImage(Panel1);
     picture->setObjectName(QLatin1String(art.name));
     picture->setGeometry(art.place);
-    picture->SetBitmap(QImage(IntroSettings::Picture(QLatin1String(art.bitmap) + QStringLiteral(".bmp"))));
+    // The program's own strict decoder, which the intro's check uses too:
+    // a picture that does not decode whole is no picture, never one with
+    // pixels left unwritten.
+    QFile file(IntroSettings::Picture(QLatin1String(art.bitmap) + QStringLiteral(".bmp")));
+    picture->SetBitmap(file.open(QIODevice::ReadOnly) ? BmpPicture::Decode(file.readAll()) : QImage());
     picture->SetPictureShown(art.visibleAtStart);
     return picture;
 }

@@ -4,9 +4,12 @@
 # the files below; a file it lacks keeps the default under assets/. The
 # texts become byte arrays in generated source, so no byte of a group's text
 # can end up as source code; the pictures become resources below :/intro/.
-# Nothing here checks the files: the build runs divuvad-checkintro on the
-# folder before it links the program, and tools/pack-release does so before
-# it builds anything.
+# Nothing here checks what the files hold: the build runs divuvad-checkintro
+# on the folder before it links the program, and tools/pack-release does so
+# before it builds anything. Only what may be read at all is checked here,
+# before anything is read (cmake/IntroFolder.cmake).
+
+include("${CMAKE_CURRENT_LIST_DIR}/IntroFolder.cmake")
 
 set(DIVUVAD_INTRO_DIR "" CACHE PATH "A group's intro folder; a file it lacks keeps the default (empty: the default intro)")
 
@@ -36,6 +39,12 @@ function(divuvad_intro_library target dir)
         endif()
         # A file added to the folder or taken from it configures again.
         set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${dir}")
+        foreach(name IN LISTS DIVUVAD_INTRO_TEXTS DIVUVAD_INTRO_PICTURES)
+            # A folder under a file's name is the checker's to refuse.
+            if(IS_SYMLINK "${dir}/${name}" OR (EXISTS "${dir}/${name}" AND NOT IS_DIRECTORY "${dir}/${name}"))
+                divuvad_intro_check_file("${dir}" "${name}")
+            endif()
+        endforeach()
     endif()
 
     set(source "${CMAKE_CURRENT_BINARY_DIR}/${target}/IntroSettings.cpp")
@@ -56,8 +65,21 @@ function(divuvad_intro_library target dir)
     foreach(name IN LISTS DIVUVAD_INTRO_PICTURES)
         if(dir AND EXISTS "${dir}/${name}" AND NOT IS_DIRECTORY "${dir}/${name}")
             list(APPEND given "${name}")
-            set_source_files_properties("${dir}/${name}" PROPERTIES QT_RESOURCE_ALIAS "${name}")
-            list(APPEND given_files "${dir}/${name}")
+            set(picture "${dir}/${name}")
+            # The background's metadata (EXIF with a camera's serial or a
+            # place, XMP, comments) would ship byte for byte: it is dropped,
+            # losslessly, by the build's own tool. A cross build has no
+            # tools of the build machine; the release packer drops it there.
+            if(name STREQUAL "background.jpg" AND NOT CMAKE_CROSSCOMPILING)
+                set(picture "${CMAKE_CURRENT_BINARY_DIR}/${target}/background.jpg")
+                add_custom_command(OUTPUT "${picture}"
+                    COMMAND divuvad-dropmetadata "${dir}/${name}" "${picture}"
+                    DEPENDS divuvad-dropmetadata "${dir}/${name}"
+                    COMMENT "Dropping the metadata of ${dir}/${name}"
+                    VERBATIM)
+            endif()
+            set_source_files_properties("${picture}" PROPERTIES QT_RESOURCE_ALIAS "${name}")
+            list(APPEND given_files "${picture}")
         endif()
     endforeach()
     list(LENGTH given given_count)

@@ -1,7 +1,9 @@
 #include "ExtractMessage.h"
 #include "FormLayout.h"
 #include "IntroRules.h"
+#include "IntroSettings.h"
 #include "JpegPicture.h"
+#include "JpegSegments.h"
 #include "ModalBoxWatcher.h"
 #include "ShownWindow.h"
 #include "TestMain.h"
@@ -15,6 +17,8 @@
 #include <QIcon>
 #include <QTemporaryDir>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -119,6 +123,12 @@ private:
 
     void VerifyBackground(const QString& expected)
     {
+        // What is built in is the picture without its metadata, which
+        // the group's test picture carries: a comment and EXIF that name
+        // a camera's serial.
+        const QByteArray builtIn = Read(IntroSettings::Picture(u"background.jpg"));
+        QCOMPARE(builtIn, JpegSegments::WithoutMetadata(Read(expected)));
+        QVERIFY(!builtIn.contains("4711-SECRET"));
         JpegPicture picture(Read(expected));
         const QImage bitmap = picture.Bitmap();
         QCOMPARE(bitmap.size(), QSize(450, 475));
@@ -154,6 +164,11 @@ private:
         QVERIFY(shown.availableSizes().contains(icon.size()));
         QCOMPARE(shown.pixmap(icon.size()).toImage().convertToFormat(QImage::Format_RGB32),
                  icon.convertToFormat(QImage::Format_RGB32));
+        // Every size a desktop asks for, and none larger, whatever the
+        // size of the file: X11 takes them all in one request.
+        QList<QSize> sizes = shown.availableSizes();
+        std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+        QCOMPARE(sizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
     }
 
     // A button's picture where the mouse is not, and its hover picture when

@@ -145,6 +145,9 @@ private slots:
             << Files{{"exit_hover.bmp", Flat({49, 33}, "BMP")}}
             << "exit_hover.bmp is 49 \u00D7 33; the picture must be 50 \u00D7 33";
         QTest::newRow("a 0-byte file") << Files{{"caption.txt", {}}} << "caption.txt is empty (0 bytes)";
+        QTest::newRow("a cut button picture")
+            << Files{{"exit.bmp", Flat({50, 33}, "BMP").chopped(200)}}
+            << "exit.bmp cannot be decoded: the file is cut short";
         QTest::newRow("a good file beside a bad one")
             << Files{{"about.txt", "fine\n"}, {"icon.png", Flat({40, 32}, "PNG")}} << "icon.png is 40 \u00D7 32";
     }
@@ -161,6 +164,37 @@ private slots:
         QVERIFY2(run.output.contains("pack-release: the intro is refused: " + says), qPrintable(run.output));
         // Nothing was packed or built for the release.
         QVERIFY2(!run.output.contains("packing") && !run.output.contains("building the program"), qPrintable(run.output));
+        const QStringList left = QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+    }
+
+    // A link in the intro folder is never followed: what it leads to, a
+    // private file or a device, is not read, let alone built in.
+    void introLinksAreRefused_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a link to a private file") << "@/private.txt"
+            << "the intro folder holds a link: caption.txt -> @/private.txt (that is @/private.txt)";
+        QTest::newRow("a link that leads nowhere") << "gone.txt"
+            << "the intro folder holds a link that leads nowhere: caption.txt -> gone.txt";
+        QTest::newRow("a link to /dev/zero") << "/dev/zero"
+            << "the intro folder holds a link: caption.txt -> /dev/zero (that is /dev/zero)";
+    }
+    void introLinksAreRefused()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, says);
+        QTemporaryDir folder;
+        FileTree::Make(folder.path(), {{"intro/text.txt", "OK\n"}, {"private.txt", "PRIVATE\n"}});
+        QVERIFY(QFile::link(target.replace(u'@', folder.path()), folder.filePath("intro/caption.txt")));
+        QTemporaryDir out;
+        const PackerRun run = Pack({"--build-dir", QStringLiteral(DIVUVAD_PACKER_BUILD_DIR), "--intro",
+                                    folder.filePath("intro"), work_.filePath("art"), work_.filePath("music.mp3"),
+                                    out.path()});
+        QVERIFY2(run.exitCode != 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains("pack-release: the intro is refused: " + says.replace(u'@', folder.path())),
+                 qPrintable(run.output));
         const QStringList left = QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
     }
@@ -182,6 +216,9 @@ private slots:
         const QString program = out.filePath("divuvad02/divuvad");
         // The announcement is built into the program, byte for byte.
         QVERIFY(Read(program).contains(Read(intro + "/text.txt")));
+        // The background's metadata, a camera's serial among it, is not.
+        QVERIFY(Read(intro + "/background.jpg").contains("4711-SECRET"));
+        QVERIFY(!Read(program).contains("4711-SECRET"));
 
         XSession x;
         QVERIFY2(x.Start(), "Xvfb does not start");

@@ -1,4 +1,7 @@
+#include "BmpPicture.h"
+#include "IconSizes.h"
 #include "IntroRules.h"
+#include "JpegSegments.h"
 #include "TLabel.h"
 #include "TestPictures.h"
 
@@ -6,9 +9,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 
 namespace {
@@ -35,6 +41,88 @@ QByteArray Read(const QString& path)
 }
 
 const QString Assets = QStringLiteral(DIVUVAD_ASSETS);
+
+using TestPictures::Bmp;
+
+// Rows of a BMP, bottom row first, each padded to whole 32-bit words.
+QByteArray Stored(const QList<QByteArray>& rows)
+{
+    QByteArray pixels;
+    for (QByteArray row : rows) {
+        while (row.size() % 4 != 0)
+            row.append('\0');
+        pixels += row;
+    }
+    return pixels;
+}
+
+QByteArray Little16(quint16 value)
+{
+    return QByteArray(1, char(value & 0xFF)) + char(value >> 8);
+}
+
+QByteArray Little32(quint32 value)
+{
+    return Little16(quint16(value & 0xFFFF)) + Little16(quint16(value >> 16));
+}
+
+// The exit button's size in 24 bits, one colour, as Qt's own writer would
+// not write it: every byte as the format lays it out.
+QByteArray ExitButton24()
+{
+    QList<QByteArray> rows;
+    for (int y = 0; y < 33; ++y)
+        rows.append(QByteArray("\x10\x20\x30").repeated(50));
+    return Bmp({50, 33}, 24, 0, Stored(rows));
+}
+
+// The exit button in RLE8: each row one run of colour 1 and an end of line,
+// the picture an end mark; `last` is what follows the last row's run.
+QByteArray ExitButtonRle(const QByteArray& last = QByteArray("\0\1", 2))
+{
+    QByteArray stream;
+    for (int y = 0; y < 33; ++y)
+        stream += y < 32 ? QByteArray("\x32\x01\0\0", 4) : QByteArray("\x32\x01", 2) + last;
+    return Bmp({50, 33}, 8, 1, stream, {}, {qRgb(255, 0, 255), qRgb(1, 2, 3)});
+}
+
+// A JPEG up to the end of its first scan's header: the entropy-coded data
+// is missing.
+QByteArray HeaderOnly(const QByteArray& jpeg)
+{
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    const int length = (uchar(jpeg.at(scan + 2)) << 8) | uchar(jpeg.at(scan + 3));
+    return jpeg.left(scan + 2 + length);
+}
+
+// A segment of `marker` holding `payload`.
+QByteArray Segment(uchar marker, const QByteArray& payload)
+{
+    const int length = int(payload.size()) + 2;
+    return QByteArray(1, char(0xFF)) + char(marker) + char(length >> 8) + char(length & 0xFF) + payload;
+}
+
+// EXIF in big-endian TIFF with the orientation `orientation` and the
+// camera's serial number.
+QByteArray Exif(int orientation)
+{
+    QByteArray tiff("MM\0\x2A\0\0\0\x08", 8);
+    tiff += QByteArray("\0\x02", 2);
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8) + char(0) + char(orientation) + QByteArray(2, '\0');
+    tiff += QByteArray("\xA4\x31\0\x02\0\0\0\x0C\0\0\0\x26", 12);
+    tiff += QByteArray(4, '\0') + QByteArray("SN-99887766\0", 12);
+    return Segment(0xE1, QByteArray("Exif\0\0", 6) + tiff);
+}
+
+// `jpeg` with `segments` after its JFIF segment, as a camera or an editor
+// writes them.
+QByteArray WithSegments(const QByteArray& jpeg, const QByteArray& segments)
+{
+    return jpeg.left(20) + segments + jpeg.mid(20);
+}
+
+const QString Exit = QStringLiteral("; it must be a BMP of 50 \u00D7 33");
+const QString Jpg = QStringLiteral("; it must be a JPEG of 450 \u00D7 475");
 
 } // namespace
 
@@ -65,6 +153,12 @@ private slots:
         QTest::newRow("icon of 32") << "icon.png" << Picture({32, 32}, "PNG");
         QTest::newRow("icon of 256") << "icon.png" << Picture({256, 256}, "PNG");
         QTest::newRow("exit button") << "exit_hover.bmp" << Picture({50, 33}, "BMP");
+        QTest::newRow("JPEG with EXIF that turns nothing") << "background.jpg"
+            << WithSegments(Jpeg({450, 475}, JCS_RGB, false), Exif(1));
+        QTest::newRow("exit button, 24 bits") << "exit.bmp" << ExitButton24();
+        QTest::newRow("exit button, RLE8") << "exit.bmp" << ExitButtonRle();
+        QTest::newRow("exit button, RLE8 with an end of line before the end mark") << "exit.bmp"
+            << ExitButtonRle(QByteArray("\0\0\0\1", 4));
     }
     void accepted()
     {
@@ -152,6 +246,75 @@ private slots:
         QTest::newRow("0-byte button") << "exit_hover.bmp" << QByteArray()
             << "exit_hover.bmp is empty (0 bytes); it must be a BMP of 50 \u00D7 33";
 
+        const QByteArray jpeg = Jpeg({450, 475}, JCS_RGB, false);
+        const QString eof = QStringLiteral("background.jpg cannot be decoded (JPEG error: Premature end of JPEG file)") + Jpg;
+        QTest::newRow("JPEG cut at half") << "background.jpg" << jpeg.left(jpeg.size() / 2) << eof;
+        QTest::newRow("progressive JPEG cut at half") << "background.jpg"
+            << Jpeg({450, 475}, JCS_RGB, true).chopped(Jpeg({450, 475}, JCS_RGB, true).size() / 2) << eof;
+        QTest::newRow("JPEG of its header only") << "background.jpg" << HeaderOnly(jpeg) << eof;
+        QTest::newRow("JPEG without its end mark") << "background.jpg" << jpeg.chopped(2) << eof;
+
+        QTest::newRow("JPEG turned 90° by its EXIF") << "background.jpg"
+            << WithSegments(Jpeg({475, 450}, JCS_RGB, false), Exif(6))
+            << "background.jpg is rotated by its EXIF orientation (turned 90\u00B0 clockwise): it is stored as "
+               "475 \u00D7 450, and a viewer shows it as 450 \u00D7 475; the window shows it as stored, so save it as "
+               "it should be seen, with no orientation, at 450 \u00D7 475";
+        QTest::newRow("JPEG turned 180° by its EXIF") << "background.jpg"
+            << WithSegments(jpeg, Exif(3))
+            << "background.jpg is rotated by its EXIF orientation (turned 180\u00B0): it is stored as "
+               "450 \u00D7 475, and a viewer shows it as 450 \u00D7 475; the window shows it as stored, so save it as "
+               "it should be seen, with no orientation, at 450 \u00D7 475";
+
+        const QByteArray button = ExitButton24();
+        QTest::newRow("BMP cut short") << "exit.bmp" << button.chopped(100)
+            << "exit.bmp cannot be decoded: the file is cut short: its pixels need 5016 bytes from byte 54, and it "
+               "holds 4916" + Exit;
+        QTest::newRow("BMP pixels past the end") << "exit.bmp"
+            << Bmp({50, 33}, 24, 0, button.mid(54), {}, {}, 6000)
+            << "exit.bmp cannot be decoded: its pixels begin at byte 6000, past the end of the file (5070 bytes)" + Exit;
+        QTest::newRow("RLE cut") << "exit.bmp" << ExitButtonRle().chopped(60)
+            << "exit.bmp cannot be decoded: its RLE stream is cut short in row 19 of 33" + Exit;
+        QTest::newRow("RLE without its end mark") << "exit.bmp" << ExitButtonRle({})
+            << "exit.bmp cannot be decoded: its RLE stream is cut short in row 33 of 33" + Exit;
+        QByteArray skip = ExitButtonRle();
+        skip.replace(62, 4, QByteArray("\x30\x01\0\2\2\0\0\0", 8));
+        QTest::newRow("RLE that skips pixels") << "exit.bmp" << skip
+            << "exit.bmp cannot be decoded: its RLE stream skips pixels in row 1, which would stay unwritten" + Exit;
+        QByteArray past = ExitButtonRle();
+        past[62] = char(51);
+        QTest::newRow("RLE run past its row") << "exit.bmp" << past
+            << "exit.bmp cannot be decoded: its RLE stream runs past the end of row 1" + Exit;
+        QByteArray shortRow = ExitButtonRle();
+        shortRow[62 + 4 * 3] = char(0x31);
+        QTest::newRow("RLE with a row ended early") << "exit.bmp" << shortRow
+            << "exit.bmp cannot be decoded: its RLE stream ends row 4 after 49 of its 50 pixels" + Exit;
+        QByteArray early = ExitButtonRle();
+        early.replace(62 + 4 * 9 + 2, 2, QByteArray("\0\1", 2));
+        QTest::newRow("RLE that ends before its last row") << "exit.bmp" << early
+            << "exit.bmp cannot be decoded: its RLE stream ends after 10 of its 33 rows" + Exit;
+        QByteArray badColour = ExitButtonRle();
+        badColour[62 + 1] = char(7);
+        QTest::newRow("RLE with a colour the palette lacks") << "exit.bmp" << badColour
+            << "exit.bmp cannot be decoded: a pixel names colour 7 of a palette of 2" + Exit;
+
+        QTest::newRow("text beyond 1 MiB") << "text.txt" << Lines(1 << 18, "ABC") + 'D'
+            << "text.txt is 1048577 bytes; the file may hold at most 1 MiB (1048576 bytes)";
+        QTest::newRow("picture beyond 8 MiB") << "background.jpg" << jpeg + QByteArray((8 << 20) + 1 - jpeg.size(), '\0')
+            << "background.jpg is 8388609 bytes; the file may hold at most 8 MiB (8388608 bytes)";
+        QTest::newRow("button beyond 1 MiB") << "install.bmp" << QByteArray("BM") + QByteArray(1 << 20, '\0')
+            << "install.bmp is 1048578 bytes; the file may hold at most 1 MiB (1048576 bytes)";
+        QTest::newRow("icon of 2048") << "icon.png" << Picture({2048, 2048}, "PNG")
+            << "icon.png is 2048 \u00D7 2048; the icon must be square, from 32 \u00D7 32 to 1024 \u00D7 1024";
+        const QByteArray icon = Picture({64, 64}, "PNG");
+        QTest::newRow("icon cut short") << "icon.png" << icon.left(icon.size() / 2)
+            << "icon.png cannot be decoded: the PNG data is damaged or cut short; it must be a square PNG of at least "
+               "32 \u00D7 32";
+        QByteArray damaged = icon;
+        damaged[40] = char(damaged.at(40) ^ 0x55);
+        QTest::newRow("icon damaged") << "icon.png" << damaged
+            << "icon.png cannot be decoded: the PNG data is damaged or cut short; it must be a square PNG of at least "
+               "32 \u00D7 32";
+
         QTest::newRow("misspelt name") << "Text.txt" << QByteArray("A\n")
             << "Text.txt is not a file of an intro; an intro folder holds text.txt, background.jpg, about.txt, "
                "caption.txt, icon.png, install.bmp, install_hover.bmp, about.bmp, about_hover.bmp, exit.bmp, "
@@ -235,6 +398,249 @@ private slots:
         QCOMPARE(tool.exitCode(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty())
             QCOMPARE(QString::fromUtf8(tool.readAllStandardError()), message + u'\n');
+    }
+
+    // Every BMP that is taken shows what the file holds: each channel of a
+    // bitfield is scaled from its own width, so that its largest value is
+    // 255, and a palette or a run gives its colours as they are.
+    void bmpColours_data()
+    {
+        QTest::addColumn<QByteArray>("bmp");
+        QTest::addColumn<QRgb>("pixel");
+        QTest::addColumn<QImage::Format>("format");
+        const auto one16 = [](quint16 value, const QList<quint32>& masks) {
+            return Bmp({1, 1}, 16, masks.isEmpty() ? 0 : 3, Stored({Little16(value)}), masks);
+        };
+        const auto one32 = [](quint32 value, const QList<quint32>& masks) {
+            return Bmp({1, 1}, 32, masks.isEmpty() ? 0 : 3, Little32(value), masks);
+        };
+        QTest::newRow("5-5-5 white") << one16(0x7FFF, {}) << qRgb(255, 255, 255) << QImage::Format_RGB32;
+        QTest::newRow("5-5-5 half red") << one16(0x4000, {}) << qRgb(132, 0, 0) << QImage::Format_RGB32;
+        QTest::newRow("5-6-5 white") << one16(0xFFFF, {0xF800, 0x07E0, 0x001F}) << qRgb(255, 255, 255)
+                                     << QImage::Format_RGB32;
+        QTest::newRow("5-6-5 green of 32") << one16(0x0400, {0xF800, 0x07E0, 0x001F}) << qRgb(0, 130, 0)
+                                           << QImage::Format_RGB32;
+        QTest::newRow("3-10-3") << one16(0xE000 | (512 << 3) | 0x1, {0xE000, 0x1FF8, 0x0007}) << qRgb(255, 128, 36)
+                                << QImage::Format_RGB32;
+        QTest::newRow("10-10-10 in 32 bits") << one32((1023u << 20) | (256u << 10) | 1u, {0x3FF00000, 0xFFC00, 0x3FF})
+                                             << qRgb(255, 64, 0) << QImage::Format_RGB32;
+        QTest::newRow("7-1-8 with 16 bits of nothing") << one32((127u << 9) | (1u << 8) | 0x80u, {0xFE00, 0x100, 0xFF})
+                                                       << qRgb(255, 255, 128) << QImage::Format_RGB32;
+        QTest::newRow("32 bits, no masks") << one32(0xAB123456, {}) << qRgb(0x12, 0x34, 0x56) << QImage::Format_RGB32;
+        QTest::newRow("24 bits") << Bmp({1, 1}, 24, 0, Stored({"\x56\x34\x12"})) << qRgb(0x12, 0x34, 0x56)
+                                 << QImage::Format_RGB32;
+        QTest::newRow("4 bits through a palette")
+            << Bmp({1, 1}, 4, 0, Stored({"\x10"}), {}, {qRgb(9, 9, 9), qRgb(200, 100, 50)}) << qRgb(200, 100, 50)
+            << QImage::Format_RGB32;
+        QTest::newRow("1 bit through a palette")
+            << Bmp({1, 1}, 1, 0, Stored({"\x80"}), {}, {qRgb(9, 9, 9), qRgb(1, 2, 3)}) << qRgb(1, 2, 3)
+            << QImage::Format_RGB32;
+        QTest::newRow("RLE4") << Bmp({1, 1}, 4, 2, QByteArray("\x01\x10\0\1", 4), {}, {qRgb(9, 9, 9), qRgb(7, 8, 9)})
+                              << qRgb(7, 8, 9) << QImage::Format_RGB32;
+    }
+    void bmpColours()
+    {
+        QFETCH(QByteArray, bmp);
+        QFETCH(QRgb, pixel);
+        QFETCH(QImage::Format, format);
+        QString fault;
+        const QImage image = BmpPicture::Decode(bmp, &fault);
+        QCOMPARE(fault, QString());
+        QCOMPARE(image.format(), format);
+        QCOMPARE(QString::number(image.pixel(0, 0), 16), QString::number(pixel, 16));
+    }
+
+    // The metadata of a picture is dropped and nothing else: every byte of
+    // the tables, frames and scans stays, the pixels with them.
+    void withoutMetadata_data()
+    {
+        QTest::addColumn<bool>("progressive");
+        QTest::newRow("baseline") << false;
+        QTest::newRow("progressive") << true;
+    }
+    void withoutMetadata()
+    {
+        QFETCH(bool, progressive);
+        const QByteArray plain = Jpeg({450, 475}, JCS_RGB, progressive);
+        const QByteArray metadata = Exif(1) + Segment(0xE1, "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta>GPS 52.5N</x:xmpmeta>")
+            + Segment(0xE2, QByteArray("ICC_PROFILE\0\1\1", 14) + QByteArray(200, 'p'))
+            + Segment(0xED, "Photoshop 3.0\0IPTC") + Segment(0xFE, "a comment");
+        const QByteArray given = WithSegments(plain, metadata) + "trailing bytes";
+        const QByteArray kept = JpegSegments::WithoutMetadata(given);
+        QCOMPARE(kept.toHex(), plain.toHex());
+        QVERIFY(!kept.contains("SN-99887766"));
+        // The colour coding of an Adobe file stays.
+        const QByteArray adobe = Segment(0xEE, QByteArray("Adobe\0\x64\0\0\0\0\1", 12));
+        QCOMPARE(JpegSegments::WithoutMetadata(WithSegments(plain, adobe + metadata)), WithSegments(plain, adobe));
+        // A file whose segments cannot be walked is left as it is.
+        QCOMPARE(JpegSegments::WithoutMetadata(given.left(300)), given.left(300));
+        // The tool that the build and the packer run writes the same.
+        QTemporaryDir dir;
+        QFile in(dir.filePath("in.jpg"));
+        QVERIFY(in.open(QIODevice::WriteOnly) && in.write(given) == given.size());
+        in.close();
+        QProcess tool;
+        tool.start(QStringLiteral(DIVUVAD_DROPMETADATA), {in.fileName(), dir.filePath("out.jpg")});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(Read(dir.filePath("out.jpg")), plain);
+    }
+
+    // The boxes draw in the system's font: every character of their texts
+    // that a plain desktop's font lacks is named in a warning, which
+    // refuses nothing; the tool prints it and passes the folder.
+    void fontWarnings_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("CJK in about.txt") << "about.txt" << QByteArray("made by\nZA-DOV \xE4\xB8\xAD\xE6\x96\x87 \xE4\xB8\xAD\n")
+            << QStringList{"about.txt: U+4E2D \u4E2D (line 2, column 8), U+6587 \u6587 (line 2, column 9) are not in "
+                           "DejaVu Sans, the font of a plain desktop; the About box may show each as an empty box"};
+        QTest::newRow("an emoji in the caption") << "caption.txt" << QByteArray("Crew \xF0\x9F\x8E\xA8\n")
+            << QStringList{"caption.txt: U+1F3A8 \U0001F3A8 (line 1, column 6) is not in DejaVu Sans, the font of a "
+                           "plain desktop; the success box may show it as an empty box"};
+        QTest::newRow("accents and Cyrillic") << "about.txt" << QByteArray("M\xC3\xA9la \xD0\x96\n") << QStringList{};
+    }
+    void fontWarnings()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, warnings);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        file.close();
+        const QRawFont plain(QStringLiteral(DIVUVAD_PLAIN_FONT_FILE), 12);
+        QVERIFY(plain.isValid());
+        QCOMPARE(IntroRules::FontWarnings(dir.path(), plain), warnings);
+
+        QProcess tool;
+        tool.start(QStringLiteral(DIVUVAD_CHECKINTRO), {dir.path()});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        QString printed;
+        for (const QString& warning : warnings)
+            printed += "warning: " + warning + u'\n';
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardError()), printed);
+    }
+
+    // The rows of a picture stored bottom up or top down come out in the
+    // picture's order.
+    void bmpRowOrder()
+    {
+        const QByteArray rows = Stored({"\x01\x01\x01", "\x02\x02\x02"});
+        const QImage bottomUp = BmpPicture::Decode(Bmp({1, 2}, 24, 0, rows));
+        const QImage topDown = BmpPicture::Decode(Bmp({1, -2}, 24, 0, rows));
+        QCOMPARE(bottomUp.pixel(0, 0), qRgb(2, 2, 2));
+        QCOMPARE(bottomUp.pixel(0, 1), qRgb(1, 1, 1));
+        QCOMPARE(topDown.pixel(0, 0), qRgb(1, 1, 1));
+        QCOMPARE(topDown.pixel(0, 1), qRgb(2, 2, 2));
+    }
+
+    // The window's icon in every size a desktop asks for, from an icon of
+    // any size the rules take, each far below what X11 takes at once.
+    void iconSizes()
+    {
+        QImage icon(1024, 1024, QImage::Format_ARGB32);
+        icon.fill(qRgb(40, 90, 160));
+        const QList<QImage> sizes = IconSizes::Scaled(icon);
+        QList<int> sides;
+        qint64 pixels = 0;
+        for (const QImage& size : sizes) {
+            QCOMPARE(size.width(), size.height());
+            QCOMPARE(size.pixel(size.width() / 2, size.height() / 2), qRgb(40, 90, 160));
+            sides.append(size.width());
+            pixels += qint64(size.width()) * size.height();
+        }
+        QCOMPARE(sides, (QList<int>{16, 24, 32, 48, 64, 128, 256}));
+        QVERIFY(pixels < (4 << 20) / 4);
+        QVERIFY(IconSizes::Scaled(QImage()).isEmpty());
+    }
+
+    // What may stand in an intro folder at all: links are refused with
+    // what they say and where they lead, before anything behind them is
+    // read; a FIFO is never opened; a file beyond its limit is not read.
+    // The build by hand refuses the same before it reads a byte.
+    void folderEntries_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("handBuild");
+        QTest::newRow("a link to a private file")
+            << "private" << "the intro folder holds a link: text.txt -> @/secret.txt (that is @/secret.txt); copy the "
+                            "file into the folder in its place"
+            << "The intro folder holds a link: text.txt -> @/secret.txt (that is @/secret.txt); copy the file into "
+               "the folder in its place";
+        QTest::newRow("a relative link out of the folder")
+            << "relative" << "the intro folder holds a link: text.txt -> ../secret.txt (that is @/secret.txt); copy the "
+                             "file into the folder in its place"
+            << "The intro folder holds a link: text.txt -> ../secret.txt (that is @/secret.txt); copy the file into "
+               "the folder in its place";
+        QTest::newRow("a link to /dev/zero")
+            << "zero" << "the intro folder holds a link: text.txt -> /dev/zero (that is /dev/zero); copy the file into "
+                         "the folder in its place"
+            << "The intro folder holds a link: text.txt -> /dev/zero (that is /dev/zero); copy the file into the "
+               "folder in its place";
+        QTest::newRow("a link that leads nowhere")
+            << "dangling" << "the intro folder holds a link that leads nowhere: text.txt -> gone.txt; put the file "
+                             "itself in its place, or remove the link"
+            << "The intro folder holds a link that leads nowhere: text.txt -> gone.txt; put the file itself in its "
+               "place, or remove the link";
+        QTest::newRow("a FIFO") << "fifo" << "text.txt is not a file; it must hold 1 to 999 lines of UTF-8 text"
+                                << "The intro folder's text.txt is not a file but a fifo";
+        QTest::newRow("a file beyond its limit")
+            << "large" << "text.txt is 2097152 bytes; the file may hold at most 1 MiB (1048576 bytes)"
+            << "The intro folder's text.txt is 2097152 bytes; the file may hold at most 1 MiB (1048576 bytes)";
+        QTest::newRow("a file") << "file" << "" << "";
+    }
+    void folderEntries()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QFETCH(QString, handBuild);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString intro = work.filePath("intro");
+        QVERIFY(QDir().mkpath(intro));
+        QFile secret(work.filePath("secret.txt"));
+        QVERIFY(secret.open(QIODevice::WriteOnly) && secret.write("PRIVATE\n") > 0);
+        secret.close();
+        QVERIFY(secret.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QString text = intro + "/text.txt";
+        if (kind == u"private")
+            QVERIFY(QFile::link(secret.fileName(), text));
+        else if (kind == u"relative")
+            QVERIFY(QFile::link("../secret.txt", text));
+        else if (kind == u"zero")
+            QVERIFY(QFile::link("/dev/zero", text));
+        else if (kind == u"dangling")
+            QVERIFY(QFile::link("gone.txt", text));
+        else if (kind == u"fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(text).constData(), 0644), 0);
+        else {
+            QFile file(text);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("OK\n") == 3);
+            // Sparse: its size is what the limit is measured by.
+            if (kind == u"large")
+                QVERIFY(file.resize(2 << 20));
+        }
+        message.replace(u'@', work.path());
+        handBuild.replace(u'@', work.path());
+        QCOMPARE(IntroRules(TLabel::LabelFont()).CheckFolder(intro), message);
+
+        QProcess tool;
+        tool.start(QStringLiteral(DIVUVAD_CHECKINTRO), {intro});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), message.isEmpty() ? 0 : 1);
+
+        QProcess cmake;
+        cmake.start(QStringLiteral(DIVUVAD_CMAKE), {"-DDIR=" + intro, "-P", QStringLiteral(DIVUVAD_INTRO_FOLDER_SCRIPT)});
+        QVERIFY(cmake.waitForFinished(60000));
+        QCOMPARE(cmake.exitCode(), handBuild.isEmpty() ? 0 : 1);
+        // CMake wraps its message's lines.
+        const QString said = QString::fromUtf8(cmake.readAllStandardError()).simplified();
+        QVERIFY2(said.contains(handBuild), qPrintable(said));
     }
 
 private:

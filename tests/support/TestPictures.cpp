@@ -47,3 +47,45 @@ QByteArray TestPictures::Flat(QSize size, const char* format)
     image.save(&buffer, format);
     return bytes;
 }
+
+namespace {
+
+void Append32(QByteArray& bytes, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xFF));
+}
+
+void Append16(QByteArray& bytes, quint16 value)
+{
+    bytes.append(char(value & 0xFF));
+    bytes.append(char(value >> 8));
+}
+
+} // namespace
+
+QByteArray TestPictures::Bmp(QSize size, int bits, int compression, const QByteArray& pixels,
+                             const QList<quint32>& masks, const QList<QRgb>& palette, qint64 pixelOffset)
+{
+    const quint32 trueOffset = quint32(14 + 40 + 4 * masks.size() + 4 * palette.size());
+    QByteArray bmp("BM");
+    Append32(bmp, quint32(trueOffset + pixels.size()));
+    Append32(bmp, 0);
+    Append32(bmp, pixelOffset >= 0 ? quint32(pixelOffset) : trueOffset);
+    Append32(bmp, 40);
+    Append32(bmp, quint32(size.width()));
+    Append32(bmp, quint32(size.height()));
+    Append16(bmp, 1);
+    Append16(bmp, quint16(bits));
+    Append32(bmp, quint32(compression));
+    Append32(bmp, quint32(pixels.size()));
+    Append32(bmp, 2835);
+    Append32(bmp, 2835);
+    Append32(bmp, quint32(palette.size()));
+    Append32(bmp, 0);
+    for (const quint32 mask : masks)
+        Append32(bmp, mask);
+    for (const QRgb colour : palette)
+        Append32(bmp, colour & 0xFFFFFF);
+    return bmp + pixels;
+}

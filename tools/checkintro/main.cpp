@@ -1,11 +1,14 @@
 // Tells whether the program can show a group's intro folder, by the
 // program's own rules and in its own font: prints what is wrong with the
-// first bad file and exits with 1, or says that the folder is fine.
+// first bad file and exits with 1, or says that the folder is fine, after
+// a warning for each character of the boxes' texts that a plain desktop's
+// font lacks.
 //   divuvad-checkintro <intro folder>
 #include "IntroRules.h"
 #include "TLabel.h"
 
 #include <QGuiApplication>
+#include <QRawFont>
 
 #include <cstdio>
 
@@ -36,6 +39,14 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", fault.toUtf8().constData());
         return 1;
     }
+    // A plain desktop's font; the build machine has it (fonts-dejavu-core).
+    const QRawFont plainFont(QStringLiteral(DIVUVAD_PLAIN_FONT_FILE), 12);
+    if (!plainFont.isValid())
+        std::fprintf(stderr, "warning: %s cannot be read; the texts of the boxes are checked against no font\n",
+                     DIVUVAD_PLAIN_FONT_FILE);
+    else
+        for (const QString& warning : IntroRules::FontWarnings(arguments.at(1), plainFont))
+            std::fprintf(stderr, "warning: %s\n", warning.toUtf8().constData());
     std::printf("the intro folder %s is fine\n", arguments.at(1).toUtf8().constData());
     return 0;
 }

@@ -40,20 +40,27 @@ text.txt        the announcement that the typewriter types, one row per line;
                 UTF-8, 1 to 999 lines; an empty line is a blank row; every
                 line must fit the row (273 px in the rows' font, the width
                 of the longest default lines) and every character must be
-                in the font; no tabs
+                in the font; no tabs; at most 1 MiB
 background.jpg  the window's picture: a JPEG of exactly 450 x 475 pixels
-                (the window shows 449 x 473 of it), colour or grey, not CMYK
+                as stored (the window shows 449 x 473 of it), colour or
+                grey, not CMYK, not turned by its EXIF orientation, whole,
+                at most 8 MiB; its metadata (EXIF, XMP, comments) is dropped
 about.txt       the About box's text: UTF-8, 1 to 12 lines of at most 60
-                characters, no tabs
+                characters, no tabs; a character that DejaVu Sans lacks is
+                warned about, since the box may show it as an empty box
 caption.txt     the caption of the box that says the art pack is unpacked:
-                one line of 1 to 40 characters, no tabs
-icon.png        the window's and the taskbar's icon: a square PNG of at
-                least 32 x 32
+                one line of 1 to 40 characters, no tabs; warned about as
+                about.txt is
+icon.png        the window's and the taskbar's icon: a square PNG of
+                32 x 32 to 1024 x 1024
 install.bmp, install_hover.bmp, about.bmp, about_hover.bmp, exit.bmp,
 exit_hover.bmp  the buttons and their pictures under the mouse: BMPs of the
                 same sizes as these (install 79 x 35, about 73 x 36,
                 exit 50 x 33); the colour of the bottom-left pixel, pure
-                magenta (255, 0, 255) in these, is see-through
+                magenta (255, 0, 255) in these, is see-through; each
+                must decode whole, at most 1 MiB
+
+Every file must be a file itself: links, FIFOs and devices are refused.
 
 The packer checks every file before it builds anything and names the file,
 line and column of what it refuses.
@@ -61,30 +68,45 @@ README
   echo "pack-release: wrote the default intro to $dir"
 }
 
-# Copies the intro folder $1 into the packer's private folder, so that the
-# files that are checked are the files that are built, and checks them with
-# the program's own rules, in a build of the default intro. Sets intro_dir to
-# the copy once it has passed.
+# Checks the intro folder $1 with the program's own rules, in a build of the
+# default intro, then copies it into the packer's private folder and checks
+# the copy, so that the files that are checked are the files that are built.
+# The first check refuses links, FIFOs, devices and files beyond the size
+# limits before anything reads them; the copy follows no link. Sets
+# intro_dir to the copy once it has passed.
 intro_take() {
   local given=$1 copy="$work/intro"
   [ -d "$given" ] || fail "the intro folder $given does not exist"
+  echo "pack-release: checking the intro $given"
+  configure -DDIVUVAD_ARCHIVE= -DDIVUVAD_MUSIC=
+  build divuvad-checkintro divuvad-dropmetadata
+  local fault
+  fault=$("$build_dir/tools/divuvad-checkintro" "$given" 2>&1 >/dev/null) || fail "the intro is refused: $fault"
   mkdir -p "$copy"
-  # Every entry is copied, so that the check sees the names a group gave;
-  # a folder inside is refused by the check, not copied.
+  # Every entry is copied, so that the second check sees the names a group
+  # gave; a link (made since the first check) is copied as the link it is,
+  # and anything but a file becomes a folder, for the check to refuse.
   local entry
   for entry in "$given"/* "$given"/.[!.]*; do
     [ -e "$entry" ] || [ -L "$entry" ] || continue
-    if [ -f "$entry" ]; then
-      cp "$entry" "$copy/" || fail "cannot read $entry"
+    if [ -L "$entry" ] || [ -f "$entry" ]; then
+      cp -P -- "$entry" "$copy/" || fail "cannot read $entry"
     else
       mkdir -p "$copy/$(basename "$entry")"
     fi
   done
-  echo "pack-release: checking the intro $given"
-  configure -DDIVUVAD_ARCHIVE= -DDIVUVAD_MUSIC=
-  build divuvad-checkintro
-  local fault
   fault=$("$build_dir/tools/divuvad-checkintro" "$copy" 2>&1 >/dev/null) || fail "the intro is refused: $fault"
+  # What passes may still warn, one line each.
+  local warning
+  while IFS= read -r warning; do
+    [ -n "$warning" ] && echo "pack-release: intro $warning"
+  done <<<"$fault"
+  # The background's metadata does not ship: the build of a Windows release
+  # has no tool of its own to drop it.
+  if [ -f "$copy/background.jpg" ]; then
+    "$build_dir/tools/divuvad-dropmetadata" "$copy/background.jpg" "$copy/background.jpg" \
+      || fail "cannot drop the metadata of the intro's background.jpg"
+  fi
   # shellcheck disable=SC2034 # the packer's configure reads it
   intro_dir=$copy
 }
