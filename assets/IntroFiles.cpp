@@ -42,7 +42,12 @@ IntroFiles IntroFiles::BuiltIn()
 
 IntroFiles IntroFiles::FromFolder(const QString& folder)
 {
-    IntroFiles intro = BuiltIn();
+    return FromFolder(folder, BuiltIn());
+}
+
+IntroFiles IntroFiles::FromFolder(const QString& folder, const IntroFiles& defaults)
+{
+    IntroFiles intro = defaults;
     const QDir dir(folder);
     for (const QString& name : Names()) {
         bool read = false;

@@ -22,6 +22,8 @@ public:
     // name in place of its own; a file that cannot be read keeps the
     // built-in one.
     static IntroFiles FromFolder(const QString& folder);
+    // The same with `defaults` for the files that the folder lacks.
+    static IntroFiles FromFolder(const QString& folder, const IntroFiles& defaults);
 
     // The bytes of the file `name`, one of Names(); empty for another name.
     QByteArray File(const QString& name) const { return files_.value(name); }
