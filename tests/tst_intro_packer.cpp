@@ -84,7 +84,7 @@ private slots:
         names.sort();
         QCOMPARE(names, (QStringList{"README.txt", "about.bmp", "about.txt", "about_hover.bmp", "background.jpg",
                                      "caption.txt", "exit.bmp", "exit_hover.bmp", "icon.png", "install.bmp",
-                                     "install_hover.bmp", "text.txt"}));
+                                     "install_hover.bmp", "layout.png", "text.txt"}));
 
         // What the build puts into a program from these files is what the
         // default build has put into this one.
@@ -108,11 +108,21 @@ private slots:
         QCOMPARE(icon.convertToFormat(QImage::Format_RGB32),
                  QImage(IntroSettings::Picture(u"icon.png")).convertToFormat(QImage::Format_RGB32));
 
-        // The program's own rules take it as it is.
+        // Where the rows and buttons lie: the picture of the layout, and
+        // the README's words on the black text and its place.
+        QCOMPARE(Read(folder + "/layout.png"), Read(QStringLiteral(DIVUVAD_ASSETS "/layout.png")));
+        const QByteArray readme = Read(folder + "/README.txt");
+        for (const char* words : {"the text is\nBLACK, in seven rows from x 176", "(273 px\nwide)",
+                                  "row 1 stands at y 240", "install x 192-272, y 400-440",
+                                  "close\nspot (x 321-379, y 194-212", "--preview --intro THIS_FOLDER"})
+            QVERIFY2(readme.contains(words), words);
+
+        // The program's own rules take it as it is, its rows readable.
         QProcess check;
         check.start(QStringLiteral(DIVUVAD_CHECKINTRO), {folder});
         QVERIFY(check.waitForFinished(60000));
         QVERIFY2(check.exitCode() == 0, check.readAllStandardError().constData());
+        QVERIFY(!check.readAllStandardOutput().contains("warning"));
 
         // A template is written into a new folder only.
         const PackerRun again = Pack({"--intro-template", folder});
