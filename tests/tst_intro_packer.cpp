@@ -112,7 +112,7 @@ private slots:
         // the README's words on the black text and its place.
         QCOMPARE(Read(folder + "/layout.png"), Read(QStringLiteral(DIVUVAD_ASSETS "/layout.png")));
         const QByteArray readme = Read(folder + "/README.txt");
-        for (const char* words : {"the text is\nBLACK, in seven rows from x 176", "(273 px\nwide)",
+        for (const char* words : {"the text is\nBLACK, in seven rows from x 176 to x 448", "(273 px\nwide)",
                                   "row 1 stands at y 240", "install x 192-272, y 400-440",
                                   "close\nspot (x 321-379, y 194-212", "--preview --intro THIS_FOLDER"})
             QVERIFY2(readme.contains(words), words);

@@ -47,7 +47,7 @@ with what is wrong until it is mended. Down and Up step a line, Home goes to
 the start of the text, G outlines the rows, the buttons and the close spot.
 
 Where it lies (layout.png shows it on the default picture): the text is
-BLACK, in seven rows from x 176 to the window's right edge at x 449 (273 px
+BLACK, in seven rows from x 176 to x 448, the window's right edge (273 px
 wide); row 1 stands at y 240, each further row 20 px lower, each 25 px high,
 so the rows cover y 240 to 384. Keep the picture light there: a row whose
 picture is too dark for black text (a WCAG contrast under 3:1) is warned
