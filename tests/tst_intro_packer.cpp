@@ -175,6 +175,31 @@ private slots:
         QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
     }
 
+    // A picture too dark under a row is warned about and packed on: here
+    // the pack stops later, at a music file that does not play.
+    void darkRowIsWarnedAbout()
+    {
+        QImage picture(450, 475, QImage::Format_RGB32);
+        picture.fill(qRgb(230, 230, 230));
+        const QRect row5 = FormLayout::RowBox(5);
+        for (int y = row5.top(); y <= row5.bottom(); ++y) {
+            for (int x = row5.left(); x <= row5.right(); ++x)
+                picture.setPixel(x, y, qRgb(20, 20, 20));
+        }
+        QTemporaryDir folder;
+        QVERIFY(picture.save(folder.filePath("background.jpg"), "JPEG", 95));
+        FileTree::Make(work_.filePath("noise"), {{"noise.mp3", QByteArray(4096, 'x')}});
+        QTemporaryDir out;
+        const PackerRun run = Pack({"--build-dir", QStringLiteral(DIVUVAD_PACKER_BUILD_DIR), "--intro", folder.path(),
+                                    work_.filePath("art"), work_.filePath("noise/noise.mp3"), out.path()});
+        QVERIFY2(run.output.contains("pack-release: warning: background.jpg: the text is black, and the picture is "
+                                     "too dark under row 5 (contrast 1."),
+                 qPrintable(run.output));
+        QVERIFY2(!run.output.contains("the intro is refused"), qPrintable(run.output));
+        QVERIFY2(run.output.contains("packing"), qPrintable(run.output));
+        QVERIFY2(run.exitCode != 0 && run.output.contains("cannot be played"), qPrintable(run.output));
+    }
+
     // A release packed with an intro folder of its own shows it: the real
     // program, from the release folder, on a real X server.
     void releaseShowsItsIntro()

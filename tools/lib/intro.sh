@@ -140,7 +140,10 @@ intro_take() {
   configure -DDIVUVAD_ARCHIVE= -DDIVUVAD_MUSIC=
   build divuvad-checkintro
   local fault
-  fault=$("$build_dir/tools/divuvad-checkintro" "$copy" 2>&1 >/dev/null) || fail "the intro is refused: $fault"
+  fault=$("$build_dir/tools/divuvad-checkintro" "$copy" 2>&1 >"$work/intro-check.out") \
+    || fail "the intro is refused: $fault"
+  # Rows that are hard to read are the group's choice: said, not refused.
+  sed -n 's/^warning: /pack-release: warning: /p' "$work/intro-check.out" >&2
   # shellcheck disable=SC2034 # the packer's configure reads it
   intro_dir=$copy
 }

@@ -2,6 +2,7 @@
 
 #include "IntroFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +30,12 @@ IntroWatch::Snapshot IntroWatch::Take() const
         QDir(folder_).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
     for (const QFileInfo& entry : entries) {
         QByteArray seen = entry.isDir() ? QByteArray("folder") : QByteArray("file");
-        if (entry.isFile() && IntroFiles::Names().contains(entry.fileName())) {
+        if (entry.isFile() && entry.size() > LargestRead) {
+            // No intro's file is this large, and the check refuses it; its
+            // size and time tell a change well enough.
+            seen += ':' + QByteArray::number(entry.size()) + ':'
+                + QByteArray::number(entry.lastModified().toMSecsSinceEpoch());
+        } else if (entry.isFile() && IntroFiles::Names().contains(entry.fileName())) {
             QFile file(entry.filePath());
             seen = file.open(QIODevice::ReadOnly) ? QByteArray("file:") + file.readAll() : QByteArray("unreadable");
         }
