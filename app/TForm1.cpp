@@ -212,7 +212,8 @@ void TForm1::ShowPictures()
     img->SetPicture(std::make_shared<JpegPicture>(intro_.File(QStringLiteral("background.jpg"))));
     for (std::size_t i = 0; i < FormLayout::ButtonPictures.size(); ++i) {
         const FormLayout::ButtonPicture& art = FormLayout::ButtonPictures[i];
-        (this->*ButtonMembers[i])->SetBitmap(QImage::fromData(intro_.File(QLatin1String(art.bitmap) + QStringLiteral(".bmp"))));
+        const QByteArray bitmap = intro_.File(QLatin1String(art.bitmap) + QStringLiteral(".bmp"));
+        (this->*ButtonMembers[i])->SetBitmap(QImage::fromData(bitmap));
     }
 }
 
@@ -237,6 +238,7 @@ void TForm1::TypeUpTo(int line)
     while (typewriter_->CurrentLine() < last)
         typewriter_->Tick();
     setUpdatesEnabled(updates);
+    // The next tick comes a whole interval from now, as after a tick.
     Timer1->SetEnabled(false);
     Timer1->SetEnabled(true);
     update();
