@@ -175,6 +175,35 @@ private slots:
         QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
     }
 
+    // A preview asked for wrongly says what is wrong before it builds.
+    void previewRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("no intro") << QStringList{"--preview"} << "--preview needs --intro DIR (see --help)";
+        QTest::newRow("two music files") << QStringList{"--preview", "--intro", "INTRO", "a.mp3", "b.mp3"}
+                                         << "--preview takes at most one music file (see --help)";
+        QTest::newRow("an option of a pack") << QStringList{"--preview", "--intro", "INTRO", "--windows"}
+                                             << "--preview takes --intro DIR and a music file, not --windows (see --help)";
+        QTest::newRow("no such folder") << QStringList{"--preview", "--intro", "NOWHERE"}
+                                        << "the intro folder NOWHERE does not exist";
+        QTest::newRow("no such music") << QStringList{"--preview", "--intro", "INTRO", "NOWHERE/tune.mp3"}
+                                       << "the music file NOWHERE/tune.mp3 does not exist";
+    }
+    void previewRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, says);
+        const QString intro = work_.filePath("preview-intro");
+        QVERIFY(QDir().mkpath(intro));
+        const QString nowhere = work_.filePath("nowhere");
+        arguments.replaceInStrings("INTRO", intro).replaceInStrings("NOWHERE", nowhere);
+        says.replace("NOWHERE", nowhere);
+        const PackerRun run = Pack(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.output, "pack-release: " + says + u'\n');
+    }
+
     // A picture too dark under a row is warned about and packed on: here
     // the pack stops later, at a music file that does not play.
     void darkRowIsWarnedAbout()
