@@ -47,6 +47,39 @@ bool Near(QRgb a, QRgb b, int slack)
         && std::abs(qBlue(a) - qBlue(b)) <= slack;
 }
 
+// The window's pixels on `screen` that are not those of `other`, but for
+// the boxes of the rows below the first.
+int UnlikeOutsideBlink(const QImage& screen, const QImage& other)
+{
+    const QRect blinking = FormLayout::RowBox(2).united(FormLayout::RowBox(FormLayout::RowCount));
+    int unlike = 0;
+    for (int y = 0; y < FormLayout::Form.height(); ++y) {
+        for (int x = 0; x < FormLayout::Form.width(); ++x) {
+            const QPoint at(x, y);
+            if (!blinking.contains(at) && screen.pixel(OnScreen(at)) != other.pixel(OnScreen(at)))
+                ++unlike;
+        }
+    }
+    return unlike;
+}
+
+// How many pixels of the first row, above the second's box, are far from
+// the picture: the glyphs typed there.
+int TypedInFirstRow(const QImage& screen, const QImage& picture)
+{
+    if (screen.isNull())
+        return 0;
+    int typed = 0;
+    const QRect row = FormLayout::RowBox(1);
+    for (int y = row.top(); y < FormLayout::RowBox(2).top(); ++y) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            if (std::abs(qGray(screen.pixel(OnScreen(QPoint(x, y)))) - qGray(picture.pixel(x, y))) > 60)
+                ++typed;
+        }
+    }
+    return typed;
+}
+
 PackerRun Pack(const QStringList& arguments)
 {
     QProcess packer;
@@ -281,6 +314,33 @@ private slots:
         QVERIFY(unlikeDefault > 3);
         QVERIFY2(!box.isEmpty(), "no box captioned Northwind Crew");
         QCOMPARE(Read(out.filePath("divuvad02/divuvad02/art.txt")), QByteArray("art\n"));
+
+        // The preview of the same folder, a line on, shows the frame that
+        // the release comes to once its first line is typed. The rows below
+        // the first are left out: the cursor blinks there in each at a time
+        // of its own.
+        x.Xdotool({"mousemove", "--sync", "0", "0"});
+        QProcess preview;
+        QVERIFY(!x.StartProgram(preview, QStringLiteral(DIVUVAD_PREVIEW), {intro}).isEmpty());
+        QImage previewed;
+        for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && !differs(previewed).isEmpty();
+             QTest::qWait(200))
+            previewed = x.Screenshot();
+        x.Xdotool({"key", "Down"});
+        for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && TypedInFirstRow(previewed, background) < 100;
+             QTest::qWait(200))
+            previewed = x.Screenshot();
+        preview.kill();
+        preview.waitForFinished(10000);
+        QVERIFY2(differs(previewed).isEmpty(), "the preview does not show the folder's picture");
+        QVERIFY2(TypedInFirstRow(previewed, background) >= 100, "the preview's key types no line");
+        QVERIFY2(x.StartProgram(released, program, {}, out.filePath("divuvad02")) != QString(), "no release window");
+        int unlike = -1;
+        for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && unlike != 0; QTest::qWait(100))
+            unlike = UnlikeOutsideBlink(x.Screenshot(), previewed);
+        released.kill();
+        released.waitForFinished(10000);
+        QVERIFY2(unlike == 0, qPrintable(QStringLiteral("%1 pixels of the release differ from the preview").arg(unlike)));
     }
 
 private:
