@@ -55,4 +55,14 @@ constexpr QPoint RowAt(int number)
     return FirstRow + QPoint(0, RowPitch * (number - 1));
 }
 
+// A row's label is this high, so the boxes of neighbouring rows overlap.
+inline constexpr int RowHeight = 25;
+
+// Where the glyphs of row `number` may lie: from the row's corner to the
+// window's right edge, one label high.
+constexpr QRect RowBox(int number)
+{
+    return QRect(RowAt(number), QSize(Form.width() - FirstRow.x(), RowHeight));
+}
+
 } // namespace FormLayout

@@ -329,7 +329,7 @@ const QStringList& IntroRules::FileNames()
 QString IntroRules::CheckFile(const QString& name, const QByteArray& content) const
 {
     if (!FileNames().contains(name))
-        return QStringLiteral("%1 is not a file of an intro; an intro folder holds %2 and README.txt")
+        return QStringLiteral("%1 is not a file of an intro; an intro folder holds %2, README.txt and layout.png")
             .arg(name, FileNames().join(QLatin1String(", ")));
     if (content.isEmpty())
         return QStringLiteral("%1 is empty (0 bytes); %2").arg(name, WhatItMustBe(name));
@@ -431,7 +431,7 @@ QString IntroRules::CheckFolder(const QString& folder) const
         // behind it is read.
         if (entry.isSymLink())
             return LinkFault(entry);
-        if (name == u"README.txt")
+        if (name == u"README.txt" || name == u"layout.png")
             continue;
         if (!FileNames().contains(name))
             return CheckFile(name, {});

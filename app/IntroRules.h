@@ -24,7 +24,8 @@ public:
     explicit IntroRules(const QFont& rowFont);
 
     // The files that an intro folder may hold, in the order of the checks.
-    // README.txt, the rules for people, is allowed and not read.
+    // README.txt, the rules for people, and layout.png, the picture of
+    // where everything lies, are allowed and not read.
     static const QStringList& FileNames();
 
     // The room of a row, from its left edge to the window's right edge.

@@ -9,7 +9,6 @@
 #include "FormLayout.h"
 #include "FormTypewriterDisplay.h"
 #include "InstallCommand.h"
-#include "IntroSettings.h"
 #include "IntroTexts.h"
 #include "JpegPicture.h"
 #include "LoopAtEnd.h"
@@ -27,7 +26,6 @@
 #include "WindowMover.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
 
 #include <array>
@@ -51,20 +49,19 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-QByteArray ReadResource(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 } // namespace
 
 TForm1::TForm1(const QString& programFolder, ArchiveDigest shippedArchive)
+    : TForm1(programFolder, std::move(shippedArchive), IntroFiles::BuiltIn())
+{
+}
+
+TForm1::TForm1(const QString& programFolder, ArchiveDigest shippedArchive, IntroFiles intro, bool playMusic)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     , programFolder_(programFolder)
     , shippedArchive_(std::move(shippedArchive))
+    , intro_(std::move(intro))
+    , playMusic_(playMusic)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Application()->Title());
@@ -96,7 +93,7 @@ void TForm1::CreateControls()
     img = new TImage(Panel1);
     img->setObjectName(QStringLiteral("img"));
     img->setGeometry(FormLayout::Background);
-    img->SetPicture(std::make_shared<JpegPicture>(ReadResource(IntroSettings::Picture(u"background.jpg"))));
+    img->SetPicture(std::make_shared<JpegPicture>(intro_.File(QStringLiteral("background.jpg"))));
 
     // The background and the button pictures are drawn as one image, made
     // again only when a button picture is shown or hidden.
@@ -173,8 +170,7 @@ TImage* TForm1::CreateButtonPicture(const FormLayout::ButtonPicture& art)
     // The program's own strict decoder, which the intro's check uses too:
     // a picture that does not decode whole is no picture, never one with
     // pixels left unwritten.
-    QFile file(IntroSettings::Picture(QLatin1String(art.bitmap) + QStringLiteral(".bmp")));
-    picture->SetBitmap(file.open(QIODevice::ReadOnly) ? BmpPicture::Decode(file.readAll()) : QImage());
+    picture->SetBitmap(BmpPicture::Decode(intro_.File(QLatin1String(art.bitmap) + QStringLiteral(".bmp"))));
     picture->SetPictureShown(art.visibleAtStart);
     return picture;
 }
@@ -193,11 +189,63 @@ void TForm1::FormCreate(QObject*)
 {
     ScrollText = std::make_unique<QStringList>();
     Panel1->SetDoubleBuffered(true);
-    AppendScrollTextLines(*ScrollText);
+    AppendScrollTextLines(*ScrollText, intro_.Text());
     typewriter_ = std::make_unique<Typewriter>(*ScrollText, *typewriterDisplay_);
+    if (!playMusic_)
+        return;
     MediaPlayer1->FileName = FileBesideProgram(programFolder_, QString::fromUtf8(MusicSettings::MusicFileName));
     MediaPlayer1->Open();
     MediaPlayer1->Play();
+}
+
+void TForm1::ShowIntro(const IntroFiles& intro)
+{
+    const bool newText = intro.Text() != intro_.Text();
+    intro_ = intro;
+    ShowPictures();
+    if (!newText || !ScrollText)
+        return;
+    const int line = typewriter_ ? typewriter_->CurrentLine() : 0;
+    ScrollText->clear();
+    AppendScrollTextLines(*ScrollText, intro_.Text());
+    TypeUpTo(std::min<int>(line, int(ScrollText->size())));
+}
+
+void TForm1::ShowPictures()
+{
+    img->SetPicture(std::make_shared<JpegPicture>(intro_.File(QStringLiteral("background.jpg"))));
+    for (std::size_t i = 0; i < FormLayout::ButtonPictures.size(); ++i) {
+        const FormLayout::ButtonPicture& art = FormLayout::ButtonPictures[i];
+        const QByteArray bitmap = intro_.File(QLatin1String(art.bitmap) + QStringLiteral(".bmp"));
+        (this->*ButtonMembers[i])->SetBitmap(BmpPicture::Decode(bitmap));
+    }
+}
+
+void TForm1::TypeUpTo(int line)
+{
+    if (!ScrollText)
+        return;
+    // The rows as the window made them, and a typewriter from the start.
+    for (std::size_t row = 0; row < RowMembers.size(); ++row) {
+        TLabel* label = this->*RowMembers[row];
+        label->SetCaption(row == 0 ? QStringLiteral("$") : QString());
+        label->setVisible(true);
+    }
+    typewriter_ = std::make_unique<Typewriter>(*ScrollText, *typewriterDisplay_);
+    Timer1->SetInterval(Typewriter::BlinkInterval);
+    Timer1->SetEnabled(true);
+    // The ticks paint nothing on the way: the window is painted once, at the
+    // end.
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    const int last = std::min<int>(line, int(ScrollText->size()));
+    while (typewriter_->CurrentLine() < last)
+        typewriter_->Tick();
+    setUpdatesEnabled(updates);
+    // The next tick comes a whole interval from now, as after a tick.
+    Timer1->SetEnabled(false);
+    Timer1->SetEnabled(true);
+    update();
 }
 
 void TForm1::MediaPlayer1Notify(QObject*)
@@ -225,7 +273,7 @@ void TForm1::FormKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
 
 void TForm1::ShowAbout()
 {
-    Application()->MessageBox(AboutText(), QStringLiteral("About"), TApplication::Icon::Information);
+    Application()->MessageBox(AboutText(intro_.About()), QStringLiteral("About"), TApplication::Icon::Information);
 }
 
 void TForm1::imgMouseDown(TImage* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArchiveDigest.h"
+#include "IntroFiles.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -36,7 +37,20 @@ public:
     // `programFolder` is where the files beside the program are looked for;
     // `shippedArchive` is what install checks the archive against.
     explicit TForm1(const QString& programFolder, ArchiveDigest shippedArchive = {});
+    // The window showing `intro` in place of the built-in one; without
+    // `playMusic` the music beside the program is not opened.
+    TForm1(const QString& programFolder, ArchiveDigest shippedArchive, IntroFiles intro, bool playMusic = true);
     ~TForm1() override;
+
+    // Shows `intro` from now on: its pictures at once, its text from the
+    // start, typed at once up to where the typewriter was.
+    void ShowIntro(const IntroFiles& intro);
+    const IntroFiles& Intro() const { return intro_; }
+
+    // Types the text from its start up to the start of line `line`
+    // (counted from 0), at once and as the timer would have typed it; the
+    // timer goes on from there.
+    void TypeUpTo(int line);
 
     // A component of the window by its name, without regard to case.
     QObject* FindComponent(const QString& name) const;
@@ -89,8 +103,12 @@ private:
     TLabel* CreateLabel(int number);
     TImage* CreateButtonPicture(const FormLayout::ButtonPicture& art);
 
+    void ShowPictures();
+
     QString programFolder_;
     ArchiveDigest shippedArchive_;
+    IntroFiles intro_;
+    bool playMusic_ = true;
     WindowMover* mover_ = nullptr;
     std::unique_ptr<FormTypewriterDisplay> typewriterDisplay_;
     std::unique_ptr<Typewriter> typewriter_;

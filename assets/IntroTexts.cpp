@@ -5,7 +5,12 @@
 
 QString AboutText()
 {
-    return TextFileStrings(IntroSettings::AboutFile()).join(u'\n');
+    return AboutText(IntroSettings::AboutFile());
+}
+
+QString AboutText(QByteArrayView aboutFile)
+{
+    return TextFileStrings(aboutFile).join(u'\n');
 }
 
 QString SuccessCaption()

@@ -47,6 +47,39 @@ bool Near(QRgb a, QRgb b, int slack)
         && std::abs(qBlue(a) - qBlue(b)) <= slack;
 }
 
+// The window's pixels on `screen` that are not those of `other`, but for
+// the boxes of the rows below the first.
+int UnlikeOutsideBlink(const QImage& screen, const QImage& other)
+{
+    const QRect blinking = FormLayout::RowBox(2).united(FormLayout::RowBox(FormLayout::RowCount));
+    int unlike = 0;
+    for (int y = 0; y < FormLayout::Form.height(); ++y) {
+        for (int x = 0; x < FormLayout::Form.width(); ++x) {
+            const QPoint at(x, y);
+            if (!blinking.contains(at) && screen.pixel(OnScreen(at)) != other.pixel(OnScreen(at)))
+                ++unlike;
+        }
+    }
+    return unlike;
+}
+
+// How many pixels of the first row, above the second's box, are far from
+// the picture: the glyphs typed there.
+int TypedInFirstRow(const QImage& screen, const QImage& picture)
+{
+    if (screen.isNull())
+        return 0;
+    int typed = 0;
+    const QRect row = FormLayout::RowBox(1);
+    for (int y = row.top(); y < FormLayout::RowBox(2).top(); ++y) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            if (std::abs(qGray(screen.pixel(OnScreen(QPoint(x, y)))) - qGray(picture.pixel(x, y))) > 60)
+                ++typed;
+        }
+    }
+    return typed;
+}
+
 PackerRun Pack(const QStringList& arguments)
 {
     QProcess packer;
@@ -84,7 +117,7 @@ private slots:
         names.sort();
         QCOMPARE(names, (QStringList{"README.txt", "about.bmp", "about.txt", "about_hover.bmp", "background.jpg",
                                      "caption.txt", "exit.bmp", "exit_hover.bmp", "icon.png", "install.bmp",
-                                     "install_hover.bmp", "text.txt"}));
+                                     "install_hover.bmp", "layout.png", "text.txt"}));
 
         // What the build puts into a program from these files is what the
         // default build has put into this one.
@@ -108,11 +141,21 @@ private slots:
         QCOMPARE(icon.convertToFormat(QImage::Format_RGB32),
                  QImage(IntroSettings::Picture(u"icon.png")).convertToFormat(QImage::Format_RGB32));
 
-        // The program's own rules take it as it is.
+        // Where the rows and buttons lie: the picture of the layout, and
+        // the README's words on the black text and its place.
+        QCOMPARE(Read(folder + "/layout.png"), Read(QStringLiteral(DIVUVAD_ASSETS "/layout.png")));
+        const QByteArray readme = Read(folder + "/README.txt");
+        for (const char* words : {"the text is\nBLACK, in seven rows from x 176 to x 448", "(273 px\nwide)",
+                                  "row 1 stands at y 240", "install x 192-272, y 400-440",
+                                  "close\nspot (x 321-379, y 194-212", "--preview --intro THIS_FOLDER"})
+            QVERIFY2(readme.contains(words), words);
+
+        // The program's own rules take it as it is, its rows readable.
         QProcess check;
         check.start(QStringLiteral(DIVUVAD_CHECKINTRO), {folder});
         QVERIFY(check.waitForFinished(60000));
         QVERIFY2(check.exitCode() == 0, check.readAllStandardError().constData());
+        QVERIFY(!check.readAllStandardOutput().contains("warning"));
 
         // A template is written into a new folder only.
         const PackerRun again = Pack({"--intro-template", folder});
@@ -199,6 +242,60 @@ private slots:
         QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
     }
 
+    // A preview asked for wrongly says what is wrong before it builds.
+    void previewRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("no intro") << QStringList{"--preview"} << "--preview needs --intro DIR (see --help)";
+        QTest::newRow("two music files") << QStringList{"--preview", "--intro", "INTRO", "a.mp3", "b.mp3"}
+                                         << "--preview takes at most one music file (see --help)";
+        QTest::newRow("an option of a pack") << QStringList{"--preview", "--intro", "INTRO", "--windows"}
+                                             << "--preview takes --intro DIR and a music file, not --windows (see --help)";
+        QTest::newRow("no such folder") << QStringList{"--preview", "--intro", "NOWHERE"}
+                                        << "the intro folder NOWHERE does not exist";
+        QTest::newRow("no such music") << QStringList{"--preview", "--intro", "INTRO", "NOWHERE/tune.mp3"}
+                                       << "the music file NOWHERE/tune.mp3 does not exist";
+    }
+    void previewRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, says);
+        const QString intro = work_.filePath("preview-intro");
+        QVERIFY(QDir().mkpath(intro));
+        const QString nowhere = work_.filePath("nowhere");
+        arguments.replaceInStrings("INTRO", intro).replaceInStrings("NOWHERE", nowhere);
+        says.replace("NOWHERE", nowhere);
+        const PackerRun run = Pack(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.output, "pack-release: " + says + u'\n');
+    }
+
+    // A picture too dark under a row is warned about and packed on: here
+    // the pack stops later, at a music file that does not play.
+    void darkRowIsWarnedAbout()
+    {
+        QImage picture(450, 475, QImage::Format_RGB32);
+        picture.fill(qRgb(230, 230, 230));
+        const QRect row5 = FormLayout::RowBox(5);
+        for (int y = row5.top(); y <= row5.bottom(); ++y) {
+            for (int x = row5.left(); x <= row5.right(); ++x)
+                picture.setPixel(x, y, qRgb(20, 20, 20));
+        }
+        QTemporaryDir folder;
+        QVERIFY(picture.save(folder.filePath("background.jpg"), "JPEG", 95));
+        FileTree::Make(work_.filePath("noise"), {{"noise.mp3", QByteArray(4096, 'x')}});
+        QTemporaryDir out;
+        const PackerRun run = Pack({"--build-dir", QStringLiteral(DIVUVAD_PACKER_BUILD_DIR), "--intro", folder.path(),
+                                    work_.filePath("art"), work_.filePath("noise/noise.mp3"), out.path()});
+        QVERIFY2(run.output.contains("pack-release: warning: background.jpg: the text is black, and the picture is "
+                                     "too dark under row 5 (contrast 1."),
+                 qPrintable(run.output));
+        QVERIFY2(!run.output.contains("the intro is refused"), qPrintable(run.output));
+        QVERIFY2(run.output.contains("packing"), qPrintable(run.output));
+        QVERIFY2(run.exitCode != 0 && run.output.contains("cannot be played"), qPrintable(run.output));
+    }
+
     // A release packed with an intro folder of its own shows it: the real
     // program, from the release folder, on a real X server.
     void releaseShowsItsIntro()
@@ -254,6 +351,33 @@ private slots:
         QVERIFY(unlikeDefault > 3);
         QVERIFY2(!box.isEmpty(), "no box captioned Northwind Crew");
         QCOMPARE(Read(out.filePath("divuvad02/divuvad02/art.txt")), QByteArray("art\n"));
+
+        // The preview of the same folder, a line on, shows the frame that
+        // the release comes to once its first line is typed. The rows below
+        // the first are left out: the cursor blinks there in each at a time
+        // of its own.
+        x.Xdotool({"mousemove", "--sync", "0", "0"});
+        QProcess preview;
+        QVERIFY(!x.StartProgram(preview, QStringLiteral(DIVUVAD_PREVIEW), {intro}).isEmpty());
+        QImage previewed;
+        for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && !differs(previewed).isEmpty();
+             QTest::qWait(200))
+            previewed = x.Screenshot();
+        x.Xdotool({"key", "Down"});
+        for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && TypedInFirstRow(previewed, background) < 100;
+             QTest::qWait(200))
+            previewed = x.Screenshot();
+        preview.kill();
+        preview.waitForFinished(10000);
+        QVERIFY2(differs(previewed).isEmpty(), "the preview does not show the folder's picture");
+        QVERIFY2(TypedInFirstRow(previewed, background) >= 100, "the preview's key types no line");
+        QVERIFY2(x.StartProgram(released, program, {}, out.filePath("divuvad02")) != QString(), "no release window");
+        int unlike = -1;
+        for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && unlike != 0; QTest::qWait(100))
+            unlike = UnlikeOutsideBlink(x.Screenshot(), previewed);
+        released.kill();
+        released.waitForFinished(10000);
+        QVERIFY2(unlike == 0, qPrintable(QStringLiteral("%1 pixels of the release differ from the preview").arg(unlike)));
     }
 
 private:

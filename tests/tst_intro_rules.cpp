@@ -1,10 +1,14 @@
 #include "BmpPicture.h"
 #include "IconSizes.h"
+#include "FormLayout.h"
 #include "IntroRules.h"
+#include "RowContrast.h"
+#include "JpegPicture.h"
 #include "JpegSegments.h"
 #include "TLabel.h"
 #include "TestPictures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -123,6 +127,21 @@ QByteArray WithSegments(const QByteArray& jpeg, const QByteArray& segments)
 
 const QString Exit = QStringLiteral("; it must be a BMP of 50 \u00D7 33");
 const QString Jpg = QStringLiteral("; it must be a JPEG of 450 \u00D7 475");
+
+// A background of `grey`, with the boxes of `rows` filled with `rowGrey`.
+QImage Background(int grey, const QList<int>& rows = {}, int rowGrey = 0)
+{
+    QImage picture(IntroRules::BackgroundSize, QImage::Format_RGB32);
+    picture.fill(qRgb(grey, grey, grey));
+    for (int row : rows) {
+        const QRect box = FormLayout::RowBox(row);
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x)
+                picture.setPixel(x, y, qRgb(rowGrey, rowGrey, rowGrey));
+        }
+    }
+    return picture;
+}
 
 } // namespace
 
@@ -318,7 +337,7 @@ private slots:
         QTest::newRow("misspelt name") << "Text.txt" << QByteArray("A\n")
             << "Text.txt is not a file of an intro; an intro folder holds text.txt, background.jpg, about.txt, "
                "caption.txt, icon.png, install.bmp, install_hover.bmp, about.bmp, about_hover.bmp, exit.bmp, "
-               "exit_hover.bmp and README.txt";
+               "exit_hover.bmp, README.txt and layout.png";
     }
     void refused()
     {
@@ -360,10 +379,11 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("message");
         QTest::newRow("the default files and a README") << QStringList{"text.txt", "background.jpg", "README.txt"} << "";
+        QTest::newRow("the template's layout picture") << QStringList{"text.txt", "layout.png"} << "";
         QTest::newRow("a misspelt file") << QStringList{"text.txt", "Background.JPG"}
             << "Background.JPG is not a file of an intro; an intro folder holds text.txt, background.jpg, about.txt, "
                "caption.txt, icon.png, install.bmp, install_hover.bmp, about.bmp, about_hover.bmp, exit.bmp, "
-               "exit_hover.bmp and README.txt";
+               "exit_hover.bmp, README.txt and layout.png";
         QTest::newRow("a folder named as a file") << QStringList{"icon.png/"}
             << "icon.png is not a file; it must be a square PNG of at least 32 \u00D7 32";
         QTest::newRow("a bad file among good ones") << QStringList{"text.txt", "caption.txt!"}
@@ -641,6 +661,70 @@ private slots:
         // CMake wraps its message's lines.
         const QString said = QString::fromUtf8(cmake.readAllStandardError()).simplified();
         QVERIFY2(said.contains(handBuild), qPrintable(said));
+    }
+
+    // The rows are black: a row whose box lies on a dark picture is named,
+    // with its contrast; the others are not, and the neighbours of a dark
+    // row's box, which overlap it by a few pixels, stay readable.
+    void contrast_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("light") << Background(230) << QList<int>{} << "";
+        QTest::newRow("dark") << Background(40) << QList<int>{1, 2, 3, 4, 5, 6, 7}
+            << "background.jpg: the text is black, and the picture is too dark under rows 1, 2, 3, 4, 5, 6 and 7 "
+               "(contrast 1.4:1, 1.4:1, 1.4:1, 1.4:1, 1.4:1, 1.4:1 and 1.4:1 against black; 3:1 or more reads "
+               "well); a lighter picture there makes the text readable";
+        QTest::newRow("dark only under row 5") << Background(230, {5}, 20) << QList<int>{5}
+            << "background.jpg: the text is black, and the picture is too dark under row 5 (contrast 1.1:1 "
+               "against black; 3:1 or more reads well); a lighter picture there makes the text readable";
+        // Grey 89 is 0.1 in linear light, which is 3:1 against black.
+        QTest::newRow("just too dark") << Background(88) << QList<int>{1, 2, 3, 4, 5, 6, 7} << "*";
+        QTest::newRow("just light enough") << Background(90) << QList<int>{} << "";
+        QImage beside = Background(230);
+        for (int y = 0; y < beside.height(); ++y) {
+            for (int x = 0; x < FormLayout::FirstRow.x(); ++x)
+                beside.setPixel(x, y, qRgb(0, 0, 0));
+        }
+        QTest::newRow("dark left of the rows") << beside << QList<int>{} << "";
+        QTest::newRow("the default picture") << JpegPicture(Read(Assets + QStringLiteral("/background.jpg"))).Bitmap()
+            << QList<int>{} << "";
+    }
+    void contrast()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(QList<int>, rows);
+        QFETCH(QString, warning);
+        QCOMPARE(RowContrast::DimRows(picture), rows);
+        if (warning != u"*")
+            QCOMPARE(RowContrast::Warning(picture), warning);
+        QCOMPARE(RowContrast::Warning(picture).isEmpty(), rows.isEmpty());
+    }
+
+    // The tool warns about the rows and still passes the folder.
+    void contrastTool_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("light") << Background(230) << "";
+        QTest::newRow("dark only under row 5") << Background(230, {5}, 20) << "warning: background.jpg: the text "
+            "is black, and the picture is too dark under row 5 (contrast 1.1:1 against black; 3:1 or more reads "
+            "well); a lighter picture there makes the text readable\n";
+    }
+    void contrastTool()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(QString, warning);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(picture.save(dir.filePath(QStringLiteral("background.jpg")), "JPEG", 95));
+        QProcess tool;
+        tool.start(QStringLiteral(DIVUVAD_CHECKINTRO), {dir.path()});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardError()), warning);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), QStringLiteral("the intro folder %1 is fine\n").arg(dir.path()));
     }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QStringList>
 
 // Appends the announcement's lines, in order, to `scrollText`: the 63 lines
@@ -8,3 +9,6 @@
 // typewriter types spaces like letters, so each line's length sets how long
 // it takes.
 void AppendScrollTextLines(QStringList& scrollText);
+
+// The same for the text file whose bytes are `textFile`.
+void AppendScrollTextLines(QStringList& scrollText, QByteArrayView textFile);

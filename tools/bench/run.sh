@@ -5,7 +5,8 @@
 # Extraction runs through the extraction class with the UnRAR library that a
 # release ships, against `unrar x`; the window against a bare Qt window that
 # paints the same picture; the music thread against `mpg123 --loop -1`; the
-# typing against its nominal timeline.
+# typing against its nominal timeline; the preview's figures come from
+# tools/bench/preview.sh.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$here/build}
@@ -180,6 +181,9 @@ gz_bytes=$(stat -c %s "$work/download/divuvad02.tar.gz")
 unpacked_bytes=$(du -sb "$work/download/divuvad02" | cut -f 1)
 row "The Linux release as downloaded, \`.tar.xz\` (aim ≤ 15 MB; $(mb "$unpacked_bytes") MB unpacked)" \
     "$(mb "$xz_bytes") MB" "the same as \`.tar.gz\` $(mb "$gz_bytes") MB" "$(ratio "$xz_bytes" "$gz_bytes")"
+
+# --- The preview --------------------------------------------------------------
+while IFS= read -r line; do rows+=("$line"); done < <("$here/tools/bench/preview.sh" "$build")
 
 echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1)), Debian $(cat /etc/debian_version):"
 echo

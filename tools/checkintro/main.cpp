@@ -1,12 +1,17 @@
 // Tells whether the program can show a group's intro folder, by the
 // program's own rules and in its own font: prints what is wrong with the
 // first bad file and exits with 1, or says that the folder is fine, after
-// a warning for each character of the boxes' texts that a plain desktop's
-// font lacks.
+// warnings, on standard error, for each character of the boxes' texts that a
+// plain desktop's font lacks and for the rows that are hard to read on the
+// background picture.
 //   divuvad-checkintro <intro folder>
 #include "IntroRules.h"
+#include "JpegPicture.h"
+#include "RowContrast.h"
 #include "TLabel.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QRawFont>
 
@@ -47,6 +52,14 @@ int main(int argc, char* argv[])
     else
         for (const QString& warning : IntroRules::FontWarnings(arguments.at(1), plainFont))
             std::fprintf(stderr, "warning: %s\n", warning.toUtf8().constData());
+    // The default picture is readable; a group's own was checked above, so
+    // it decodes.
+    QFile background(QDir(arguments.at(1)).filePath(QStringLiteral("background.jpg")));
+    if (background.open(QIODevice::ReadOnly)) {
+        const QString warning = RowContrast::Warning(JpegPicture(background.readAll()).Bitmap());
+        if (!warning.isEmpty())
+            std::fprintf(stderr, "warning: %s\n", warning.toUtf8().constData());
+    }
     std::printf("the intro folder %s is fine\n", arguments.at(1).toUtf8().constData());
     return 0;
 }

@@ -18,7 +18,12 @@ intro_usage() {
                          default. A bad file is refused before anything is
                          built, with what to change
   --intro-template DIR   write the default intro into DIR (which must not
-                         exist yet), with a README.txt of the rules, and exit
+                         exist yet), with a README.txt of the rules and
+                         layout.png, where the rows and buttons lie, and exit
+  --preview --intro DIR [MUSIC.mp3]
+                         show the release's window from the intro folder DIR,
+                         anew at every saved change, with MUSIC if given;
+                         nothing is packed or built for a release
 USAGE
 }
 
@@ -28,13 +33,28 @@ intro_write_template() {
   [ -e "$dir" ] && fail "$dir exists already: the template goes into a new folder"
   mkdir -p "$dir" || fail "cannot make the folder $dir"
   local name
-  for name in "${intro_files[@]}"; do
+  for name in "${intro_files[@]}" layout.png; do
     cp "$here/assets/$name" "$dir/$name" || fail "cannot write $dir/$name"
   done
   cat >"$dir/README.txt" <<'README'
 The intro of a release: what the program shows and types. Change any file,
 or delete it to keep the default, then make the release with
     tools/pack-release --intro THIS_FOLDER ART_DIR MUSIC.mp3 OUT_DIR
+To see it as the release shows it while you change it, keep a preview open:
+    tools/pack-release --preview --intro THIS_FOLDER [MUSIC.mp3]
+Every saved file shows within a second; a file that is refused is shown
+with what is wrong until it is mended. Down and Up step a line, Home goes to
+the start of the text, G outlines the rows, the buttons and the close spot.
+
+Where it lies (layout.png shows it on the default picture): the text is
+BLACK, in seven rows from x 176 to x 448, the window's right edge (273 px
+wide); row 1 stands at y 240, each further row 20 px lower, each 25 px high,
+so the rows cover y 240 to 384. Keep the picture light there: a row whose
+picture is too dark for black text (a WCAG contrast under 3:1) is warned
+about, not refused. The buttons stand at install x 192-272, y 400-440,
+about x 296-368, y 400-440, exit x 384-432, y 400-432; a press at the close
+spot (x 321-379, y 194-212, on the logo's last letter) closes the window.
+The window shows x 0-448 and y 0-472 of the picture.
 
 text.txt        the announcement that the typewriter types, one row per line;
                 UTF-8, 1 to 999 lines; an empty line is a blank row; every
@@ -68,6 +88,42 @@ README
   echo "pack-release: wrote the default intro to $dir"
 }
 
+# Shows the intro folder of --intro (given before --preview as $1, or among
+# the arguments after it) in the preview, with the music file if one is
+# given; builds the preview once into a kept folder of the user's cache.
+# It does not return.
+intro_preview() {
+  local given=$1 tunes=() arg
+  shift
+  while [ $# -gt 0 ]; do
+    arg=$1
+    case "$arg" in
+      --intro) given=${2:?--intro needs a value}; shift 2 ;;
+      -*) fail "--preview takes --intro DIR and a music file, not $arg (see --help)" ;;
+      *) tunes+=("$arg"); shift ;;
+    esac
+  done
+  [ -n "$given" ] || fail "--preview needs --intro DIR (see --help)"
+  [ "${#tunes[@]}" -le 1 ] || fail "--preview takes at most one music file (see --help)"
+  [ -d "$given" ] || fail "the intro folder $given does not exist"
+  [ "${#tunes[@]}" -eq 0 ] || [ -f "${tunes[0]}" ] || fail "the music file ${tunes[0]} does not exist"
+  command -v cmake >/dev/null || fail "cmake is not installed (tools/setup.sh installs it)"
+  local build=${XDG_CACHE_HOME:-$HOME/.cache}/divuvad/preview-build lock
+  mkdir -p "$build" || fail "cannot make the folder $build"
+  chmod 700 "$build"
+  # One build at a time in the folder; the preview itself does not hold it.
+  exec {lock}<"$build"
+  flock "$lock"
+  echo "pack-release: building the preview in $build (the first time takes a few minutes)"
+  cmake -S "$here" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release \
+    -DDIVUVAD_INTRO_DIR= -DDIVUVAD_ARCHIVE= -DDIVUVAD_MUSIC= >"$build/configure.log" 2>&1 \
+    || { tail -n 30 "$build/configure.log" >&2; fail "the preview could not be configured"; }
+  cmake --build "$build" --target divuvad-preview >"$build/build.log" 2>&1 \
+    || { tail -n 30 "$build/build.log" >&2; fail "the preview could not be built"; }
+  exec {lock}<&-
+  exec "$build/tools/preview/divuvad-preview" "$given" "${tunes[@]}"
+}
+
 # Checks the intro folder $1 with the program's own rules, in a build of the
 # default intro, then copies it into the packer's private folder and checks
 # the copy, so that the files that are checked are the files that are built.
@@ -99,7 +155,7 @@ intro_take() {
   # What passes may still warn, one line each.
   local warning
   while IFS= read -r warning; do
-    [ -n "$warning" ] && echo "pack-release: intro $warning"
+    [ -n "$warning" ] && echo "pack-release: $warning"
   done <<<"$fault"
   # The background's metadata does not ship: the build of a Windows release
   # has no tool of its own to drop it.

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileSystemWatcher>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+// Tells when an intro folder changed: its entries, or the bytes of an
+// intro's file. The file system's notices make it quick; a poll besides
+// catches what they miss, such as an editor that saves by putting a new
+// file in the old one's place, or a folder on a file system without
+// notices. It reads the folder and nothing else.
+class IntroWatch : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int PollInterval = 250;
+    // Files above this size are not read on every poll.
+    static constexpr qint64 LargestRead = 8 * 1024 * 1024;
+
+    explicit IntroWatch(const QString& folder, QObject* parent = nullptr);
+
+signals:
+    void Changed();
+
+private:
+    // Every entry's name and kind, and for the intro's files their bytes.
+    using Snapshot = QHash<QString, QByteArray>;
+    Snapshot Take() const;
+    void Look();
+    void WatchPaths();
+
+    QString folder_;
+    QFileSystemWatcher watcher_;
+    QTimer poll_;
+    // A notice comes once per write, and an editor writes more than once.
+    QTimer settle_;
+    Snapshot last_;
+};
