@@ -245,6 +245,9 @@ private slots:
             << QStringList{"--music-name", "aux.mp3", art_, music} << 0
             << "--music-name must be a plain file name: 'aux.mp3' is not one, as AUX is a device name on Windows" << ""
             << "";
+        QTest::newRow("a name that begins with a dash")
+            << QStringList{"--name", "-x", art_, music} << 0
+            << "--name must be a plain file name: '-x' is not one, as it begins with a -" << "" << "";
         QTest::newRow("a link to a file outside, absolute")
             << QStringList{b + "absolute", music} << 0
             << "the art folder holds a link to what lies outside it: leak -> " + pw << "" << "";

@@ -27,7 +27,11 @@ windows_release() {
   local folder="$work/$name-windows" prefix
 
   echo "pack-release: the Windows dependencies (built once per machine; the first time takes about 20 minutes)"
-  prefix=$(pack_run "$source/tools/windows/build-deps.sh" --prefix) || fail "the Windows dependencies could not be built"
+  # Into a file, not through $(...): bash holds a signal's trap until a
+  # command substitution ends, and this build takes up to an hour.
+  pack_run "$source/tools/windows/build-deps.sh" --prefix >"$work/windows-prefix" \
+    || fail "the Windows dependencies could not be built"
+  prefix=$(<"$work/windows-prefix")
   export DIVUVAD_WINDOWS_PREFIX=$prefix
 
   echo "pack-release: building the program for Windows"
