@@ -158,7 +158,8 @@ private slots:
                              {"fifo/keep.txt", "keep\n"}, {"socket/keep.txt", "keep\n"}, {"device/keep.txt", "keep\n"},
                              {"growing/keep.txt", "keep\n"}, {"growing/noise.bin", Noise(8 << 20)},
                              {"nest/keep.txt", "keep\n"}, {"large/noise.bin", Noise(4 << 20)},
-                             {"outer/art/keep.txt", "keep\n"}});
+                             {"outer/art/keep.txt", "keep\n"}, {"windows/keep.txt", "keep\n"},
+                             {"windows/12:30 at dawn.txt", "x\n"}, {"windows/sub./nul.txt", "x\n"}});
         QVERIFY(QFile::link(work_.filePath("password"), bad + "absolute/leak"));
         QVERIFY(symlink("../../../art", QFile::encodeName(bad + "relative/sub/up").constData()) == 0);
         QVERIFY(symlink(".", QFile::encodeName(bad + "self/self").constData()) == 0);
@@ -248,6 +249,14 @@ private slots:
         QTest::newRow("a name that begins with a dash")
             << QStringList{"--name", "-x", art_, music} << 0
             << "--name must be a plain file name: '-x' is not one, as it begins with a -" << "" << "";
+        // Each by its path, a folder and what it holds alike.
+        QTest::newRow("names that Windows does not take, for a Windows release")
+            << QStringList{"--windows", "--password-file", pw, b + "windows", music} << int(Builds)
+            << "the art folder holds names that Windows does not take; rename them:\n"
+               "  12:30 at dawn.txt (it holds a :, one of < > : \" | ? * that Windows does not take in a name)\n"
+               "  sub. (it ends in a dot, which Windows drops)\n"
+               "  sub./nul.txt (NUL is a device name on Windows)\n"
+            << "" << "";
         QTest::newRow("a link to a file outside, absolute")
             << QStringList{b + "absolute", music} << 0
             << "the art folder holds a link to what lies outside it: leak -> " + pw << "" << "";
