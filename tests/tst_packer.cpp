@@ -3,6 +3,7 @@
 #include "InstallRun.h"
 #include "OnScreen.h"
 #include "RarFixture.h"
+#include "ToneFile.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -145,6 +146,11 @@ private slots:
         FileTree::Make(art_, ArtFolder());
         QVERIFY(QFile::copy(DIVUVAD_SILENT_MP3, work_.filePath("music.mp3")));
         QVERIFY(QFile::copy(DIVUVAD_SILENT_MP3, work_.filePath("mu;sic.mp3")));
+        // A tune whose header says 10 s, cut to its first second.
+        QVERIFY(ToneFile::Make(work_.filePath("cut.mp3"), "10", 44100, 2, 441, {"-b", "128"}));
+        QFile cut(work_.filePath("cut.mp3"));
+        QVERIFY(cut.open(QIODevice::ReadWrite) && cut.resize(cut.size() / 10));
+        cut.close();
         FileTree::Make(work_.path(), {{"password", Password.toUtf8() + "\r\n"}, {"noise.mp3", "no music\n"},
                                             {"empty/", {}}, {"long password", QByteArray(128, 'p') + "\n"},
                                             {"no password", "\n"}, {"empty.mp3", {}},
@@ -207,6 +213,9 @@ private slots:
             << QStringList{"--archive-name", "kept.rar", "--folder-name", "kept", "--music-name", "kept.mp3",
                            "--password-file", pw, art_, w + "noise.mp3"}
             << int(Builds) << "the music file " + w + "noise.mp3 cannot be played" << "" << "";
+        QTest::newRow("music cut short")
+            << QStringList{"--password-file", pw, art_, w + "cut.mp3"} << int(Builds)
+            << "the music file " + w + "cut.mp3 cannot be played: it ends after 0.94 s, where its header says 10.00 s" << "" << "";
         QTest::newRow("music empty") << QStringList{art_, w + "empty.mp3"} << 0
                                      << "the music file " + w + "empty.mp3 is empty" << "" << "";
         QTest::newRow("password too long for rar")
