@@ -3,6 +3,7 @@
 #include "GuessWriteError.h"
 #include "Interruption.h"
 #include "LinkInTheWay.h"
+#include "PasswordHandOver.h"
 #include "SetIdBits.h"
 #include "UnrarLibrary.h"
 #include "WriteObstacle.h"
@@ -117,8 +118,7 @@ ExtractReport TDFUnRar::Execute()
         return report;
     }
     library_->SetCallback(handle, &TDFUnRar::Callback, reinterpret_cast<Unrar::LParam>(this));
-    if (!Password.empty())
-        library_->SetPassword(handle, Password.data());
+    HandOverPassword(*library_, handle, Password);
 
     const SetIdBits setIdBits(Directory);
     Interruption interruption;

@@ -20,7 +20,8 @@ using Files = QMap<QString, QByteArray>;
 
 namespace {
 
-const QString Password = QStringLiteral("windows & \"wine\" at 3 am, $(not a command)");
+// Beyond ASCII, which the ANSI code page would turn into another password.
+const QString Password = QStringLiteral("windows & \"wine\" at 3 am, $(not a command) Nördlicht ß 2026!");
 
 // Everything under Wine is slow, and the machine is shared: every wait is
 // a deadline for a condition, never a time the result depends on.
@@ -259,7 +260,7 @@ private slots:
 
         QTest::newRow("the window stands, and the exit button ends it with code 0")
             << Damage::None << Gesture::Exit << QString() << QString() << false;
-        QTest::newRow("install restores the art byte for byte")
+        QTest::newRow("install restores the art byte for byte, with a password beyond ASCII")
             << Damage::None << Gesture::Install << "Northwind" << "Extracted ap_o2\\.rar to divuvad02" << true;
         QTest::newRow("a damaged archive is refused with nothing written")
             << Damage::CutArchive << Gesture::Install << "Error"
