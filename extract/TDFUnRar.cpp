@@ -4,6 +4,7 @@
 #include "Interruption.h"
 #include "LinkInTheWay.h"
 #include "PasswordHandOver.h"
+#include "RarFormat.h"
 #include "SetIdBits.h"
 #include "UnrarLibrary.h"
 #include "WriteObstacle.h"
@@ -119,6 +120,9 @@ ExtractReport TDFUnRar::Execute()
     }
     library_->SetCallback(handle, &TDFUnRar::Callback, reinterpret_cast<Unrar::LParam>(this));
     HandOverPassword(*library_, handle, Password);
+    // A header that is damaged before the first entry is read still tells
+    // RAR5, which tells a wrong password apart from damage.
+    report.rar5 = RarFormat::IsRar5(FileName);
 
     const SetIdBits setIdBits(Directory);
     Interruption interruption;

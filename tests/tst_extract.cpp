@@ -33,7 +33,8 @@
 Q_DECLARE_METATYPE(ExtractReport::Outcome)
 
 // The archives of the outcome table.
-enum class Fixture { EncryptedHeaders, EncryptedData, Plain, TextFile, EmptyFile, BitFlipped, CutInHalf, VolumeMissing };
+enum class Fixture { EncryptedHeaders, EncryptedData, Plain, TextFile, EmptyFile, BitFlipped, CutInHalf, VolumeMissing,
+                     FirstHeaderDamaged };
 Q_DECLARE_METATYPE(Fixture)
 
 // What stands in the way of an install whose archive is fine.
@@ -227,6 +228,10 @@ private slots:
             << Fixture::BitFlipped << Password << Outcome::EntryFailed << ERAR_BAD_DATA << "ap_o2.rar is damaged or incomplete.";
         QTest::newRow("cut off in the middle")
             << Fixture::CutInHalf << Password << Outcome::EntryFailed << ERAR_BAD_DATA << "ap_o2.rar is damaged or incomplete.";
+        // RAR5 tells a wrong password apart, also before any entry is read.
+        QTest::newRow("RAR5, a header damaged before the first entry")
+            << Fixture::FirstHeaderDamaged << Password << Outcome::HeaderFailed << ERAR_BAD_DATA
+            << "Error: ap_o2.rar is damaged or incomplete.\n";
         QTest::newRow("volume missing")
             << Fixture::VolumeMissing << Password << Outcome::VolumeMissing << ERAR_EOPEN << "volume ap_o2.part2.rar, which is missing";
     }
@@ -250,6 +255,9 @@ private slots:
         case Fixture::Plain:
             QVERIFY(RarFixture::Pack(source_, archive_, {}));
             break;
+        case Fixture::FirstHeaderDamaged:
+            QVERIFY(RarFixture::PackEncrypted(source_, archive_));
+            break;
         case Fixture::TextFile:
             FileTree::Make(program_, {{ExtractSettings::ArchiveFileName, "not an archive\n"}});
             break;
@@ -265,6 +273,10 @@ private slots:
         }
         if (fixture == Fixture::BitFlipped)
             QVERIFY(RarFixture::FlipBit(archive_, QFileInfo(archive_).size() / 2));
+        // Past the signature and the plain header that holds the salt: a
+        // header that decrypts to garbage with the right password.
+        if (fixture == Fixture::FirstHeaderDamaged)
+            QVERIFY(RarFixture::FlipBit(archive_, 90));
         if (fixture == Fixture::CutInHalf)
             QVERIFY(RarFixture::Truncate(archive_, QFileInfo(archive_).size() / 2));
 
