@@ -828,6 +828,21 @@ private slots:
         QCOMPARE(written, QList<QByteArray>{"bad\xff\xfe\x80.txt"});
     }
 
+    // rar -ver keeps the version that it replaced as NAME;1; the install,
+    // as unrar x, writes the newest version only.
+    void olderVersionsAreLeftOut()
+    {
+        QVERIFY(QFile::copy(DIVUVAD_BUILT_UNRAR, program_ + "/" + Library));
+        QDir(source_).removeRecursively();
+        FileTree::Make(source_, {{"notes.txt", "first\n"}, {"other.txt", "other\n"}});
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-ver"}));
+        FileTree::Make(source_, {{"notes.txt", "second, longer\n"}});
+        QCOMPARE(RarFixture::Rar(source_, {"a", "-idq", "-ma5", "-ver", archive_, "notes.txt"}), 0);
+        const ExtractReport report = Run(archive_, Password);
+        QVERIFY(report.Succeeded());
+        QCOMPARE(FileTree::Snapshot(target_), (Files{{"notes.txt", "second, longer\n"}, {"other.txt", "other\n"}}));
+    }
+
     void nothingEscapes_data()
     {
         QTest::addColumn<CraftAttack>("craft");
