@@ -3,6 +3,7 @@
 #include "GuessWriteError.h"
 #include "Interruption.h"
 #include "LinkInTheWay.h"
+#include "LinkTarget.h"
 #include "PasswordHandOver.h"
 #include "RarFormat.h"
 #include "SetIdBits.h"
@@ -198,8 +199,13 @@ void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
             return;
         }
         ++report.entriesExtracted;
-        if (operation_ == RAR_EXTRACT && header.RedirType != RedirNone && !LinkWasMade(header, report.entryName))
-            ++report.linksSkipped;
+        if (operation_ == RAR_EXTRACT && header.RedirType != RedirNone && !LinkWasMade(header, report.entryName)) {
+            const bool fromRoot = header.RedirType == RedirHardLink || header.RedirType == RedirFileCopy;
+            if (LinkTarget::LeadsOutside(report.entryName, QString::fromWCharArray(linkTarget.data()), fromRoot))
+                ++report.linksSkipped;
+            else
+                ++report.linksNotMade;
+        }
     }
 }
 
