@@ -17,7 +17,6 @@ private slots:
         QTest::newRow("a leading dot and space") << " .hidden" << "";
         QTest::newRow("a dot inside") << "v1.2.tar.gz" << "";
         QTest::newRow("a device name inside a longer one") << "CONsole.txt" << "";
-        QTest::newRow("COM0 is no device") << "COM0" << "";
         QTest::newRow("LPT10 is no device") << "LPT10.txt" << "";
         QTest::newRow("DEL is taken") << "a\x7f" << "";
         QTest::newRow("less than") << "a<b" << "it holds a <, one of";
@@ -39,6 +38,7 @@ private slots:
         QTest::newRow("COM1") << "com1" << "COM1 is a device name";
         QTest::newRow("COM9 with extension") << "COM9.log" << "COM9 is a device name";
         QTest::newRow("LPT1") << "LPT1" << "LPT1 is a device name";
+        QTest::newRow("COM0, as Windows' documentation keeps it") << "com0.txt" << "COM0 is a device name";
         QTest::newRow("LPT9 with extension") << "lpt9.bin" << "LPT9 is a device name";
         QTest::newRow("COM with a superscript digit") << "COM\u00b2" << "COM\u00b2 is a device name";
         QTest::newRow("CONIN$") << "conin$.txt" << "CONIN$ is a device name";

@@ -16,8 +16,9 @@ QString DeviceIn(const QString& name)
                                    QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
     if (plain.contains(base))
         return base;
-    // COM1 to COM9 and LPT1 to LPT9; Windows also reads ¹ ² ³ as digits here.
-    static const QString digits = QStringLiteral("123456789\u00b9\u00b2\u00b3");
+    // COM0 to COM9 and LPT0 to LPT9, and ¹ ² ³ read as digits: Windows'
+    // documentation keeps them all, though not every Windows opens COM0.
+    static const QString digits = QStringLiteral("0123456789\u00b9\u00b2\u00b3");
     if (base.size() == 4 && (base.startsWith(QStringLiteral("COM")) || base.startsWith(QStringLiteral("LPT"))) &&
         digits.contains(base.at(3)))
         return base;
