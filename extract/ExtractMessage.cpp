@@ -170,6 +170,14 @@ ExtractMessage ExtractMessage::AfterRun(const ExtractReport& report, const QStri
         else if (report.linksSkipped > 1)
             text += QStringLiteral("\n\n%1 links were skipped because they pointed outside the folder.")
                         .arg(report.linksSkipped);
+        // A link that stays inside and is still not made was left out by
+        // the system (Windows makes links only for an administrator or in
+        // Developer Mode), not for where it leads.
+        if (report.linksNotMade == 1)
+            text += QStringLiteral("\n\n1 link was not made, because this system did not make it.");
+        else if (report.linksNotMade > 1)
+            text += QStringLiteral("\n\n%1 links were not made, because this system did not make them.")
+                        .arg(report.linksNotMade);
         return {text, SuccessCaption(), false};
     }
     const QString what = WhatWentWrong(report, archiveName, folderName);

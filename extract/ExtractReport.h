@@ -29,6 +29,7 @@ struct ExtractReport {
     QString libraryProblem;   // why it could not be used
     QString besideProblem;    // why a file of that name beside the program did not load
     int linksSkipped = 0;     // links left out because they led outside
+    int linksNotMade = 0;     // links that stay inside, which the system did not make
     int systemError = 0;      // why a write failed, as errno; 0 when unknown
     WriteObstacle obstacle;   // what stood in the way of a write, when known
     qsizetype archivePathBytes = 0; // the archive's path, when too long

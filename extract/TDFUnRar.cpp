@@ -3,6 +3,9 @@
 #include "GuessWriteError.h"
 #include "Interruption.h"
 #include "LinkInTheWay.h"
+#include "LinkTarget.h"
+#include "PasswordHandOver.h"
+#include "RarFormat.h"
 #include "SetIdBits.h"
 #include "UnrarLibrary.h"
 #include "WriteObstacle.h"
@@ -117,8 +120,10 @@ ExtractReport TDFUnRar::Execute()
         return report;
     }
     library_->SetCallback(handle, &TDFUnRar::Callback, reinterpret_cast<Unrar::LParam>(this));
-    if (!Password.empty())
-        library_->SetPassword(handle, Password.data());
+    HandOverPassword(*library_, handle, Password);
+    // A header that is damaged before the first entry is read still tells
+    // RAR5, which tells a wrong password apart from damage.
+    report.rar5 = RarFormat::IsRar5(FileName);
 
     const SetIdBits setIdBits(Directory);
     Interruption interruption;
@@ -194,8 +199,13 @@ void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
             return;
         }
         ++report.entriesExtracted;
-        if (operation_ == RAR_EXTRACT && header.RedirType != RedirNone && !LinkWasMade(header, report.entryName))
-            ++report.linksSkipped;
+        if (operation_ == RAR_EXTRACT && header.RedirType != RedirNone && !LinkWasMade(header, report.entryName)) {
+            const bool fromRoot = header.RedirType == RedirHardLink || header.RedirType == RedirFileCopy;
+            if (LinkTarget::LeadsOutside(report.entryName, QString::fromWCharArray(linkTarget.data()), fromRoot))
+                ++report.linksSkipped;
+            else
+                ++report.linksNotMade;
+        }
     }
 }
 

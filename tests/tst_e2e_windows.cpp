@@ -2,6 +2,7 @@
 #include "FormLayout.h"
 #include "OnScreen.h"
 #include "PulseServer.h"
+#include "RarFixture.h"
 #include "XSession.h"
 
 #include <QDeadlineTimer>
@@ -20,7 +21,8 @@ using Files = QMap<QString, QByteArray>;
 
 namespace {
 
-const QString Password = QStringLiteral("windows & \"wine\" at 3 am, $(not a command)");
+// Beyond ASCII, which the ANSI code page would turn into another password.
+const QString Password = QStringLiteral("windows & \"wine\" at 3 am, $(not a command) Nördlicht ß 2026!");
 
 // Everything under Wine is slow, and the machine is shared: every wait is
 // a deadline for a condition, never a time the result depends on.
@@ -249,6 +251,35 @@ private slots:
         QVERIFY(checked > 20);
     }
 
+    // A RAR 4 archive from a Unix host has no Unicode names: their bytes
+    // are UTF-8, as Linux reads them, and the release's unrar.dll reads them
+    // so too. Bytes that are not UTF-8 keep Windows' reading, in the OEM
+    // code page (437 under Wine, where 0x82 is an e with an acute accent).
+    void rar4NamesFromUnixReadAsUtf8()
+    {
+        const QString release = Unzipped(place_.filePath("names"));
+        QVERIFY(!release.isEmpty());
+        QVERIFY(RarFixture::WriteRar4(release + "/names.rar", {{QStringLiteral("テスト ü.txt").toUtf8(), "utf-8\n"},
+                                                              {"plain.txt", "plain\n"},
+                                                              {"caf\x82.txt", "oem\n"}}));
+        int code = -1;
+        const QString built = Run("x86_64-w64-mingw32-g++-posix",
+                                  {"-std=c++20", "-municode", "-O1", "-I", DIVUVAD_UNRAR_HEADER_DIR, "-static-libgcc",
+                                   "-static-libstdc++", DIVUVAD_SOURCE_DIR "/tests/windows/ListNames.cpp", "-o",
+                                   release + "/listnames.exe"},
+                                  code);
+        QVERIFY2(code == 0, qPrintable(built));
+        QProcess lister;
+        lister.setWorkingDirectory(release);
+        lister.setProcessChannelMode(QProcess::MergedChannels);
+        lister.start(DIVUVAD_WINE64, {"listnames.exe", "names.rar", "names.txt"});
+        QVERIFY(lister.waitForFinished(WineDeadline));
+        QVERIFY2(lister.exitCode() == 0, qPrintable(QString::fromUtf8(lister.readAll())));
+        QFile list(release + "/names.txt");
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(list.readAll()), QStringLiteral("テスト ü.txt\nplain.txt\ncafé.txt\n"));
+    }
+
     void downloaderMeetsTheRelease_data()
     {
         QTest::addColumn<Damage>("damage");
@@ -259,7 +290,7 @@ private slots:
 
         QTest::newRow("the window stands, and the exit button ends it with code 0")
             << Damage::None << Gesture::Exit << QString() << QString() << false;
-        QTest::newRow("install restores the art byte for byte")
+        QTest::newRow("install restores the art byte for byte, with a password beyond ASCII")
             << Damage::None << Gesture::Install << "Northwind" << "Extracted ap_o2\\.rar to divuvad02" << true;
         QTest::newRow("a damaged archive is refused with nothing written")
             << Damage::CutArchive << Gesture::Install << "Error"

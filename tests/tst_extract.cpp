@@ -4,6 +4,7 @@
 #include "FileTree.h"
 #include "InstallCommand.h"
 #include "InstallRun.h"
+#include "LinkTarget.h"
 #include "RarFixture.h"
 #include "TDFUnRar.h"
 #include "UnrarApi.h"
@@ -33,7 +34,8 @@
 Q_DECLARE_METATYPE(ExtractReport::Outcome)
 
 // The archives of the outcome table.
-enum class Fixture { EncryptedHeaders, EncryptedData, Plain, TextFile, EmptyFile, BitFlipped, CutInHalf, VolumeMissing };
+enum class Fixture { EncryptedHeaders, EncryptedData, Plain, TextFile, EmptyFile, BitFlipped, CutInHalf, VolumeMissing,
+                     FirstHeaderDamaged };
 Q_DECLARE_METATYPE(Fixture)
 
 // What stands in the way of an install whose archive is fine.
@@ -227,6 +229,10 @@ private slots:
             << Fixture::BitFlipped << Password << Outcome::EntryFailed << ERAR_BAD_DATA << "ap_o2.rar is damaged or incomplete.";
         QTest::newRow("cut off in the middle")
             << Fixture::CutInHalf << Password << Outcome::EntryFailed << ERAR_BAD_DATA << "ap_o2.rar is damaged or incomplete.";
+        // RAR5 tells a wrong password apart, also before any entry is read.
+        QTest::newRow("RAR5, a header damaged before the first entry")
+            << Fixture::FirstHeaderDamaged << Password << Outcome::HeaderFailed << ERAR_BAD_DATA
+            << "Error: ap_o2.rar is damaged or incomplete.\n";
         QTest::newRow("volume missing")
             << Fixture::VolumeMissing << Password << Outcome::VolumeMissing << ERAR_EOPEN << "volume ap_o2.part2.rar, which is missing";
     }
@@ -250,6 +256,9 @@ private slots:
         case Fixture::Plain:
             QVERIFY(RarFixture::Pack(source_, archive_, {}));
             break;
+        case Fixture::FirstHeaderDamaged:
+            QVERIFY(RarFixture::PackEncrypted(source_, archive_));
+            break;
         case Fixture::TextFile:
             FileTree::Make(program_, {{ExtractSettings::ArchiveFileName, "not an archive\n"}});
             break;
@@ -265,6 +274,10 @@ private slots:
         }
         if (fixture == Fixture::BitFlipped)
             QVERIFY(RarFixture::FlipBit(archive_, QFileInfo(archive_).size() / 2));
+        // Past the signature and the plain header that holds the salt: a
+        // header that decrypts to garbage with the right password.
+        if (fixture == Fixture::FirstHeaderDamaged)
+            QVERIFY(RarFixture::FlipBit(archive_, 90));
         if (fixture == Fixture::CutInHalf)
             QVERIFY(RarFixture::Truncate(archive_, QFileInfo(archive_).size() / 2));
 
@@ -816,6 +829,21 @@ private slots:
         QCOMPARE(written, QList<QByteArray>{"bad\xff\xfe\x80.txt"});
     }
 
+    // rar -ver keeps the version that it replaced as NAME;1; the install,
+    // as unrar x, writes the newest version only.
+    void olderVersionsAreLeftOut()
+    {
+        QVERIFY(QFile::copy(DIVUVAD_BUILT_UNRAR, program_ + "/" + Library));
+        QDir(source_).removeRecursively();
+        FileTree::Make(source_, {{"notes.txt", "first\n"}, {"other.txt", "other\n"}});
+        QVERIFY(RarFixture::Pack(source_, archive_, {"-ver"}));
+        FileTree::Make(source_, {{"notes.txt", "second, longer\n"}});
+        QCOMPARE(RarFixture::Rar(source_, {"a", "-idq", "-ma5", "-ver", archive_, "notes.txt"}), 0);
+        const ExtractReport report = Run(archive_, Password);
+        QVERIFY(report.Succeeded());
+        QCOMPARE(FileTree::Snapshot(target_), (Files{{"notes.txt", "second, longer\n"}, {"other.txt", "other\n"}}));
+    }
+
     void nothingEscapes_data()
     {
         QTest::addColumn<CraftAttack>("craft");
@@ -875,6 +903,65 @@ private slots:
                          qPrintable(it.key() + " leads to " + resolved));
             }
         }
+    }
+
+    // Where a link that was not made leads decides what the box says of it.
+    void linkLeadsOutside_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("fromRoot");
+        QTest::addColumn<bool>("outside");
+        QTest::newRow("beside it") << "art/inside" << "a.txt" << false << false;
+        QTest::newRow("up and down again") << "art/sub/l" << "../../art/a.txt" << false << false;
+        QTest::newRow("a folder in a folder") << "a/b/c/l" << "./d/../../e" << false << false;
+        QTest::newRow("Windows' separators") << "art\\sub\\l" << "..\\a.txt" << false << false;
+        QTest::newRow("up past the folder") << "art/out" << "../../outside" << false << true;
+        QTest::newRow("up past it on the way, then down") << "l" << "../divuvad02/a.txt" << false << true;
+        QTest::newRow("absolute") << "art/abs" << "/etc/passwd" << false << true;
+        QTest::newRow("a drive") << "art/abs" << "C:\\Windows" << false << true;
+        QTest::newRow("Windows' object name") << "art/junction" << "\\??\\C:\\art" << false << true;
+        QTest::newRow("a share") << "art/abs" << "\\\\server\\share" << false << true;
+        QTest::newRow("empty") << "art/nowhere" << "" << false << true;
+        QTest::newRow("a hard link names an entry from the root") << "art/sub/hard" << "art/a.txt" << true << false;
+        QTest::newRow("a hard link read from its own folder would climb") << "hard" << "art/../a.txt" << true << false;
+        QTest::newRow("a hard link above the root") << "art/hard" << "../a.txt" << true << true;
+    }
+    void linkLeadsOutside()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, target);
+        QFETCH(bool, fromRoot);
+        QFETCH(bool, outside);
+        QCOMPARE(LinkTarget::LeadsOutside(entry, target, fromRoot), outside);
+    }
+
+    void linkCountsAreTold_data()
+    {
+        QTest::addColumn<int>("outside");
+        QTest::addColumn<int>("notMade");
+        QTest::addColumn<QString>("text");
+        const QString done = "Extracted ap_o2.rar to divuvad02";
+        QTest::newRow("none") << 0 << 0 << done;
+        QTest::newRow("two outside") << 2 << 0 << done + "\n\n2 links were skipped because they pointed outside the folder.";
+        QTest::newRow("one that the system did not make")
+            << 0 << 1 << done + "\n\n1 link was not made, because this system did not make it.";
+        QTest::newRow("both")
+            << 1 << 3
+            << done + "\n\n1 link was skipped because it pointed outside the folder."
+                      "\n\n3 links were not made, because this system did not make them.";
+    }
+    void linkCountsAreTold()
+    {
+        QFETCH(int, outside);
+        QFETCH(int, notMade);
+        QFETCH(QString, text);
+        ExtractReport report;
+        report.outcome = Outcome::Extracted;
+        report.entriesExtracted = 5;
+        report.linksSkipped = outside;
+        report.linksNotMade = notMade;
+        QCOMPARE(ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02").text, text);
     }
 
     void messages_data()

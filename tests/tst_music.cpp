@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "TForm1.h"
 #include "TMediaPlayer.h"
+#include "ToneFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,18 +22,9 @@ namespace {
 
 // A sine of 441 Hz: its period of 100 samples divides every whole second,
 // so a file of whole seconds played again and again is one unbroken tone.
-// `duration` as sox reads it: seconds, or samples with an "s" after them.
 bool MakeTone(const QString& mp3, const QString& duration, int rate, int channels, int hertz, int kbps)
 {
-    const QString wav = mp3 + ".wav";
-    QProcess sox;
-    sox.start("sox", {"-n", "-r", QString::number(rate), "-c", QString::number(channels), "-b", "16", wav, "synth",
-                      duration, "sine", QString::number(hertz), "vol", "0.5"});
-    if (!sox.waitForFinished(30000) || sox.exitCode() != 0)
-        return false;
-    QProcess lame;
-    lame.start("lame", {"--quiet", "-b", QString::number(kbps), wav, mp3});
-    return lame.waitForFinished(30000) && lame.exitCode() == 0;
+    return ToneFile::Make(mp3, duration, rate, channels, hertz, {"-b", QString::number(kbps)});
 }
 
 bool MakeSine(const QString& mp3, const QString& duration)

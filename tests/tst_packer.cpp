@@ -3,6 +3,7 @@
 #include "InstallRun.h"
 #include "OnScreen.h"
 #include "RarFixture.h"
+#include "ToneFile.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -145,6 +146,11 @@ private slots:
         FileTree::Make(art_, ArtFolder());
         QVERIFY(QFile::copy(DIVUVAD_SILENT_MP3, work_.filePath("music.mp3")));
         QVERIFY(QFile::copy(DIVUVAD_SILENT_MP3, work_.filePath("mu;sic.mp3")));
+        // A tune whose header says 10 s, cut to its first second.
+        QVERIFY(ToneFile::Make(work_.filePath("cut.mp3"), "10", 44100, 2, 441, {"-b", "128"}));
+        QFile cut(work_.filePath("cut.mp3"));
+        QVERIFY(cut.open(QIODevice::ReadWrite) && cut.resize(cut.size() / 10));
+        cut.close();
         FileTree::Make(work_.path(), {{"password", Password.toUtf8() + "\r\n"}, {"noise.mp3", "no music\n"},
                                             {"empty/", {}}, {"long password", QByteArray(128, 'p') + "\n"},
                                             {"no password", "\n"}, {"empty.mp3", {}},
@@ -158,7 +164,8 @@ private slots:
                              {"fifo/keep.txt", "keep\n"}, {"socket/keep.txt", "keep\n"}, {"device/keep.txt", "keep\n"},
                              {"growing/keep.txt", "keep\n"}, {"growing/noise.bin", Noise(8 << 20)},
                              {"nest/keep.txt", "keep\n"}, {"large/noise.bin", Noise(4 << 20)},
-                             {"outer/art/keep.txt", "keep\n"}});
+                             {"outer/art/keep.txt", "keep\n"}, {"windows/keep.txt", "keep\n"},
+                             {"windows/12:30 at dawn.txt", "x\n"}, {"windows/sub./nul.txt", "x\n"}});
         QVERIFY(QFile::link(work_.filePath("password"), bad + "absolute/leak"));
         QVERIFY(symlink("../../../art", QFile::encodeName(bad + "relative/sub/up").constData()) == 0);
         QVERIFY(symlink(".", QFile::encodeName(bad + "self/self").constData()) == 0);
@@ -206,6 +213,9 @@ private slots:
             << QStringList{"--archive-name", "kept.rar", "--folder-name", "kept", "--music-name", "kept.mp3",
                            "--password-file", pw, art_, w + "noise.mp3"}
             << int(Builds) << "the music file " + w + "noise.mp3 cannot be played" << "" << "";
+        QTest::newRow("music cut short")
+            << QStringList{"--password-file", pw, art_, w + "cut.mp3"} << int(Builds)
+            << "the music file " + w + "cut.mp3 cannot be played: it ends after 0.94 s, where its header says 10.00 s" << "" << "";
         QTest::newRow("music empty") << QStringList{art_, w + "empty.mp3"} << 0
                                      << "the music file " + w + "empty.mp3 is empty" << "" << "";
         QTest::newRow("password too long for rar")
@@ -245,6 +255,17 @@ private slots:
             << QStringList{"--music-name", "aux.mp3", art_, music} << 0
             << "--music-name must be a plain file name: 'aux.mp3' is not one, as AUX is a device name on Windows" << ""
             << "";
+        QTest::newRow("a name that begins with a dash")
+            << QStringList{"--name", "-x", art_, music} << 0
+            << "--name must be a plain file name: '-x' is not one, as it begins with a -" << "" << "";
+        // Each by its path, a folder and what it holds alike.
+        QTest::newRow("names that Windows does not take, for a Windows release")
+            << QStringList{"--windows", "--password-file", pw, b + "windows", music} << int(Builds)
+            << "the art folder holds names that Windows does not take; rename them:\n"
+               "  12:30 at dawn.txt (it holds a :, one of < > : \" | ? * that Windows does not take in a name)\n"
+               "  sub. (it ends in a dot, which Windows drops)\n"
+               "  sub./nul.txt (NUL is a device name on Windows)\n"
+            << "" << "";
         QTest::newRow("a link to a file outside, absolute")
             << QStringList{b + "absolute", music} << 0
             << "the art folder holds a link to what lies outside it: leak -> " + pw << "" << "";

@@ -55,6 +55,48 @@ bool Pack(const QString& source, const QString& archive, const QStringList& swit
     return Rar(source, QStringList{"a", "-r", "-idq", "-ma5"} + switches + QStringList{archive, "."}) == 0;
 }
 
+bool WriteRar4(const QString& archive, const QList<QPair<QByteArray, QByteArray>>& files)
+{
+    // Each block: the CRC's low 16 bits over what follows it, the type,
+    // the flags and the header's size, little-endian.
+    const auto block = [](quint8 type, quint16 flags, const QByteArray& rest) {
+        QByteArray header;
+        header.append(char(type));
+        for (const quint16 value : {flags, quint16(7 + rest.size())}) {
+            header.append(char(value & 0xff));
+            header.append(char(value >> 8));
+        }
+        header += rest;
+        const quint32 crc = Crc32(header.constData(), header.size()) & 0xffff;
+        return QByteArray(1, char(crc & 0xff)) + char(crc >> 8) + header;
+    };
+    const auto le32 = [](quint32 value) {
+        QByteArray bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes.append(char((value >> (8 * i)) & 0xff));
+        return bytes;
+    };
+    QByteArray data("Rar!\x1a\x07\x00", 7);
+    data += block(0x73, 0, QByteArray(6, '\0'));
+    for (const auto& [name, contents] : files) {
+        QByteArray rest = le32(quint32(contents.size())) + le32(quint32(contents.size()));
+        rest.append(char(3)); // the host: Unix
+        rest += le32(Crc32(contents.constData(), contents.size()));
+        rest += le32(0x5a210000); // 2025-01-01 in DOS time
+        rest.append(char(20));    // unpacks with RAR 2.0
+        rest.append(char(0x30));  // stored
+        rest.append(char(name.size() & 0xff));
+        rest.append(char(name.size() >> 8));
+        rest += le32(0100644); // a regular file, 0644
+        rest += name;
+        // LONG_BLOCK: the data follows the header.
+        data += block(0x74, 0x8000, rest) + contents;
+    }
+    data += block(0x7b, 0x4000, {});
+    QFile file(archive);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
 QString ArchivePassword()
 {
     return QString::fromUtf8(ExtractSettings::ArchivePassword());

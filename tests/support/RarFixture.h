@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,11 @@ bool Truncate(const QString& file, qint64 size);
 // RAR5 block whose header also holds `marker`, and mends the header's CRC.
 // The archive must not have encrypted headers.
 bool PatchRar5Header(const QString& archive, const QByteArray& marker, const QByteArray& from, const QByteArray& to);
+
+// A RAR 4 archive as rar 4 wrote one on a Unix host, byte by byte, since
+// rar 7 writes RAR 4 no more: stored files under names that are the bytes
+// given, without RAR 4's field of Unicode names.
+bool WriteRar4(const QString& archive, const QList<QPair<QByteArray, QByteArray>>& files);
 
 // The system's UnRAR library file, for tests that place it beside the program.
 QString SystemUnrarLibrary();

@@ -1,7 +1,8 @@
-// Tells whether the program can play a music file, with its own decoder:
-// prints the format and length, or why not, and exits with 1 then.
+// Tells whether the program can play a music file to its end, with its own
+// decoder: prints the format and the length decoded, or why not, and exits
+// with 1 then.
 //   divuvad-checkmusic <file.mp3>
-#include "Mp3Decoder.h"
+#include "MusicCheck.h"
 
 #include <QCoreApplication>
 
@@ -15,13 +16,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: divuvad-checkmusic <file.mp3>\n");
         return 2;
     }
-    Mp3Decoder decoder;
-    QString why;
-    if (!decoder.Open(arguments.at(1), why)) {
-        std::fprintf(stderr, "%s\n", qPrintable(why.isEmpty() ? QStringLiteral("it cannot be decoded") : why));
+    const MusicCheck::Result result = MusicCheck::Check(arguments.at(1));
+    if (!result.plays) {
+        std::fprintf(stderr, "%s\n", qPrintable(result.why));
         return 1;
     }
-    std::printf("%d Hz, %d channels, %.2f s\n", decoder.SampleRate(), decoder.Channels(),
-                double(decoder.Length()) / decoder.SampleRate());
+    std::printf("%d Hz, %d channels, %.2f s\n", result.rate, result.channels, result.seconds);
     return 0;
 }

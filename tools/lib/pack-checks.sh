@@ -12,6 +12,7 @@ pack_check_name() {
   local option=$1 value=$2 why='' LC_ALL=C
   case "$value" in
     '') why="it is empty" ;;
+    -*) why="it begins with a -, which tar and other tools read as an option" ;;
     */* | *\\*) why="it holds a folder separator (/ or \\)" ;;
     .*) why="it begins with a dot, which hides it" ;;
     *[[:cntrl:]]*) why="it holds a control character (a TAB, a line break or another)" ;;

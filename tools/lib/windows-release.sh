@@ -19,6 +19,16 @@ windows_release_check() {
   return 0
 }
 
+# Windows takes fewer names than Linux, and its install would stop at the
+# first it does not take: each such name in the art folder, by its path.
+#   windows_release_check_names CHECKER ART WORK
+windows_release_check_names() {
+  local checker=$1 art=$2 work=$3 names
+  pack_run "$checker" "$art" >"$work/names.log" 2>&1 && return 0
+  names=$(sed 's/^/  /' "$work/names.log")
+  fail "the art folder holds names that Windows does not take; rename them:"$'\n'"$names"
+}
+
 # windows_release SOURCE_DIR BUILD_DIR WORK ARCHIVE MUSIC NAME
 # Builds with WORK/settings.cmake, the Linux build's own settings, and
 # leaves WORK/NAME-windows and WORK/NAME-windows.zip.
@@ -27,7 +37,11 @@ windows_release() {
   local folder="$work/$name-windows" prefix
 
   echo "pack-release: the Windows dependencies (built once per machine; the first time takes about 20 minutes)"
-  prefix=$(pack_run "$source/tools/windows/build-deps.sh" --prefix) || fail "the Windows dependencies could not be built"
+  # Into a file, not through $(...): bash holds a signal's trap until a
+  # command substitution ends, and this build takes up to an hour.
+  pack_run "$source/tools/windows/build-deps.sh" --prefix >"$work/windows-prefix" \
+    || fail "the Windows dependencies could not be built"
+  prefix=$(<"$work/windows-prefix")
   export DIVUVAD_WINDOWS_PREFIX=$prefix
 
   echo "pack-release: building the program for Windows"
