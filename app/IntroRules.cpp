@@ -460,7 +460,7 @@ QString IntroRules::CheckFolder(const QString& folder) const
 QStringList IntroRules::FontWarnings(const QString& folder, const QRawFont& plainFont)
 {
     QStringList warnings;
-    for (const QString name : {QStringLiteral("about.txt"), QStringLiteral("caption.txt")}) {
+    for (const QString& name : {QStringLiteral("about.txt"), QStringLiteral("caption.txt")}) {
         QFile file(QDir(folder).filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             continue;
