@@ -728,8 +728,7 @@ private slots:
             QVERIFY(RarFixture::PackEncrypted(source_, archive_));
             break;
         }
-        QObject owner;
-        const ExtractMessage message = InstallCommand(program_, digest).Run(&owner);
+        const ExtractMessage message = InstallCommand(program_, digest).Run();
         if (extracts) {
             QCOMPARE(message.text, QStringLiteral("Extracted ap_o2.rar to divuvad02"));
             QCOMPARE(FileTree::Snapshot(target_), FileTree::Snapshot(source_));
