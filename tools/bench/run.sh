@@ -11,7 +11,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$here/build}
 lines=${BENCH_LINES:-63}
 source "$here/tools/lib/session.sh"
-cmake --build "$build" --target release divuvad-bench-extract divuvad-bench-timer divuvad-bench-bare-window >/dev/null
+cmake --build "$build" --target release divuvad-bench-extract divuvad-bench-timer divuvad-bench-bare-window \
+  divuvad-bench-install-ticks >/dev/null
 
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; end_session; rm -rf "$work"' EXIT
@@ -192,6 +193,15 @@ measured=$(sed -n 's/.*finished at *\([0-9.]*\) ms.*/\1/p' <<<"$timeline")
 nominal=$(sed -n 's/.*nominal *\([0-9]*\) ms.*/\1/p' <<<"$timeline")
 row "Text typed, $lines lines" "$(awk -v m="$measured" 'BEGIN { printf "%.2f s", m / 1000 }')" \
     "nominal $(awk -v m="$nominal" 'BEGIN { printf "%.2f s", m / 1000 }')" "$(ratio "$measured" "$nominal")"
+
+echo "bench: ticks during a 2 GB install" >&2
+ticks=$("$tools/divuvad-bench-install-ticks" 2048 "$release/divuvad02.mp3" 2>/dev/null | tail -n 1)
+# install of N MB took T ms; latest tick before it B ms late, during it D ms late (K ticks)
+before_late=$(sed -n 's/.*before it \([0-9.-]*\) ms late.*/\1/p' <<<"$ticks")
+during_late=$(sed -n 's/.*during it \([0-9.-]*\) ms late.*/\1/p' <<<"$ticks")
+install_ms=$(sed -n 's/.* took \([0-9]*\) ms.*/\1/p' <<<"$ticks")
+row "Latest typewriter tick during a 2 GB install ($install_ms ms; aim ≤ 50 ms late)" "$during_late ms late" \
+    "before the click, same window $before_late ms late" "-"
 
 echo "bench: the download" >&2
 # The release as the packer lays it out and archives it, from this build.
