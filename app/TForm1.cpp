@@ -82,7 +82,13 @@ TForm1::TForm1(const QString& programFolder, ArchiveDigest shippedArchive)
     }
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // An install still running stops when its job goes, below; the wait
+    // cursor it showed goes with the window.
+    if (install_)
+        QApplication::restoreOverrideCursor();
+}
 
 void TForm1::CreateControls()
 {

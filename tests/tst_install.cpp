@@ -293,6 +293,28 @@ private slots:
         }
     }
 
+    // The window released while it installs: the install stops with it,
+    // leaves nothing half written, and the wait cursor goes too.
+    void windowReleasedDuringInstall()
+    {
+        QVERIFY(QFile::link(large_.filePath("large.rar"), program_ + "/ap_o2.rar"));
+        QWindow* window = form_->windowHandle();
+        QTest::mouseMove(window, FormLayout::InstallButton.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::InstallButton.center());
+        QVERIFY(form_->Installing());
+        QVERIFY(QGuiApplication::overrideCursor() != nullptr);
+        form_.reset();
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        const Files written = FileTree::Snapshot(program_ + "/divuvad02");
+        const Files source = FileTree::Snapshot(large_.filePath("source"));
+        QVERIFY2(written.size() < source.size(), qPrintable(QString::number(written.size())));
+        for (auto it = written.begin(); it != written.end(); ++it) {
+            if (!it.key().endsWith(u'/'))
+                QVERIFY2(source.value(it.key()) == it.value(), qPrintable(it.key()));
+        }
+        QVERIFY(watcher_.Boxes().empty());
+    }
+
 private:
     // How late a tick may come on a loaded machine.
     static constexpr int TTimerSlack = 400;
