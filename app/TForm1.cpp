@@ -8,7 +8,7 @@
 #include "F1Key.h"
 #include "FormLayout.h"
 #include "FormTypewriterDisplay.h"
-#include "InstallCommand.h"
+#include "InstallJob.h"
 #include "IntroTexts.h"
 #include "JpegPicture.h"
 #include "LoopAtEnd.h"
@@ -17,6 +17,8 @@
 #include "ScrollTextLines.h"
 #include "TApplication.h"
 #include "TDFUnRar.h"
+#include "TGauge.h"
+#include "TaskbarProgress.h"
 #include "TImage.h"
 #include "TLabel.h"
 #include "TMediaPlayer.h"
@@ -26,7 +28,9 @@
 #include "WindowMover.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <array>
 
@@ -40,14 +44,10 @@ constexpr std::array<TLabel* TForm1::*, FormLayout::RowCount> RowMembers{
     &TForm1::Label1, &TForm1::Label2, &TForm1::Label3, &TForm1::Label4,
     &TForm1::Label5, &TForm1::Label6, &TForm1::Label7};
 
-// Shows the wait cursor over the program while the GUI thread is held.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+// Where the gauge lies: over the empty strip below the install button's
+// picture, which is 79 x 35 in its 81 x 41 control.
+constexpr QRect GaugePlace{FormLayout::InstallButton.left() + 2, FormLayout::InstallButton.top() + 35,
+                           FormLayout::InstallButton.width() - 4, 5};
 
 } // namespace
 
@@ -80,7 +80,13 @@ TForm1::TForm1(const QString& programFolder, ArchiveDigest shippedArchive, Intro
     }
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // An install still running stops when its job goes, below; the wait
+    // cursor it showed goes with the window.
+    if (install_)
+        QApplication::restoreOverrideCursor();
+}
 
 void TForm1::CreateControls()
 {
@@ -123,6 +129,14 @@ void TForm1::CreateControls()
     UnRar->setObjectName(QStringLiteral("UnRar"));
     UnRar->SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
 
+    Gauge1 = new TGauge(Panel1);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setGeometry(GaugePlace);
+    Gauge1->hide();
+    installTimer_ = new QTimer(this);
+    installTimer_->setInterval(GaugeIntervalMs);
+    taskbar_ = std::make_unique<TaskbarProgress>(this);
+
     mover_ = new WindowMover(this);
     typewriterDisplay_ = std::make_unique<FormTypewriterDisplay>(
         [this](const QString& name) { return FindComponent(name); }, *Timer1, *img);
@@ -146,6 +160,7 @@ void TForm1::ConnectEvents()
         connect(picture, &TImage::Click, this, &TForm1::Image5Click);
     }
     connect(Timer1, &TTimer::Timer, this, &TForm1::Timer1Timer);
+    connect(installTimer_, &QTimer::timeout, this, &TForm1::InstallProgress);
     connect(MediaPlayer1, &TMediaPlayer::Notify, this, &TForm1::MediaPlayer1Notify);
     connect(Application(), &TApplication::CancelMode, mover_, &WindowMover::Cancel);
 }
@@ -324,13 +339,57 @@ void TForm1::Image5MouseMove(TImage*, Qt::KeyboardModifiers, int, int)
 
 void TForm1::Image1Click(TImage*)
 {
-    ExtractMessage message;
-    {
-        const WaitCursor busy;
-        message = InstallCommand(programFolder_, shippedArchive_).Run(this);
+    // One install at a time: a click while one runs does nothing.
+    if (install_)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    install_ = std::make_unique<InstallJob>(programFolder_, shippedArchive_);
+    connect(install_.get(), &InstallJob::Finished, this, &TForm1::InstallEnded);
+    installClock_.start();
+    installTimer_->start();
+    install_->Start();
+}
+
+void TForm1::InstallProgress()
+{
+    if (!install_ || installClock_.elapsed() < GaugeDelayMs)
+        return;
+    const double fraction = install_->Fraction();
+    Gauge1->SetProgress(int(fraction * TGauge::MaxValue));
+    Gauge1->show();
+    taskbar_->Show(fraction);
+}
+
+void TForm1::InstallEnded()
+{
+    installTimer_->stop();
+    Gauge1->hide();
+    Gauge1->SetProgress(0);
+    taskbar_->Hide();
+    // The job sent the signal that is being handled; it goes once that is
+    // over, its thread ended.
+    const ExtractMessage message = install_->Message();
+    install_.release()->deleteLater();
+    QApplication::restoreOverrideCursor();
+    if (closeAfterInstall_) {
+        close();
+        return;
     }
     Application()->MessageBox(message.text, message.caption,
                               message.error ? TApplication::Icon::Error : TApplication::Icon::Information);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // The install stops first and takes away the entry it was writing; the
+    // window closes once it has.
+    if (install_) {
+        closeAfterInstall_ = true;
+        install_->Stop();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TForm1::Image2Click(TImage*)

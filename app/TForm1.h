@@ -3,6 +3,7 @@
 #include "ArchiveDigest.h"
 #include "IntroFiles.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QWidget>
 
@@ -12,8 +13,12 @@ namespace FormLayout {
 struct ButtonPicture;
 }
 
+class QTimer;
 class FormTypewriterDisplay;
+class InstallJob;
+class TaskbarProgress;
 class TDFUnRar;
+class TGauge;
 class TImage;
 class TLabel;
 class TMediaPlayer;
@@ -28,8 +33,10 @@ class WindowMover;
 // handlers and runs its creation handler. Dragging the background moves it,
 // a hidden hot-spot and the exit button close it, F1 and the about button
 // show the About box. Seven rows above the buttons show the typewriter;
-// install unpacks the art pack beside the program. The music beside the
-// program plays in a loop from start-up on.
+// install unpacks the art pack beside the program on a thread of its own,
+// with a gauge over the install button once it takes longer than a second;
+// closing the window meanwhile stops it first. The music beside the program
+// plays in a loop from start-up on.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -76,13 +83,22 @@ public:
     TMediaPlayer* MediaPlayer1 = nullptr;
     TTimer* Timer1 = nullptr;
     TDFUnRar* UnRar = nullptr;
+    // Over the install button while an install that takes long runs.
+    TGauge* Gauge1 = nullptr;
 
     // The announcement, built by the creation handler and typed by Timer1.
     std::unique_ptr<QStringList> ScrollText;
     const Typewriter* TypewriterState() const { return typewriter_.get(); }
+    bool Installing() const { return install_ != nullptr; }
+
+    // How long an install runs before its gauge is shown, and how often the
+    // gauge follows it.
+    static constexpr int GaugeDelayMs = 1000;
+    static constexpr int GaugeIntervalMs = 50;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate(QObject* Sender);
@@ -97,6 +113,8 @@ private:
     void Image5Click(TImage* Sender);
     void Timer1Timer(QObject* Sender);
     void MediaPlayer1Notify(QObject* Sender);
+    void InstallProgress();
+    void InstallEnded();
 
     void CreateControls();
     void ConnectEvents();
@@ -112,4 +130,11 @@ private:
     WindowMover* mover_ = nullptr;
     std::unique_ptr<FormTypewriterDisplay> typewriterDisplay_;
     std::unique_ptr<Typewriter> typewriter_;
+    std::unique_ptr<InstallJob> install_;
+    QTimer* installTimer_ = nullptr;
+    QElapsedTimer installClock_;
+    std::unique_ptr<TaskbarProgress> taskbar_;
+    // The window was asked to close while an install ran: it closes when the
+    // install has stopped.
+    bool closeAfterInstall_ = false;
 };

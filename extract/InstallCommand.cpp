@@ -6,17 +6,20 @@
 
 #include <QFileInfo>
 
+#include <memory>
+
 InstallCommand::InstallCommand(QString programFolder, ArchiveDigest shipped)
     : programFolder_(std::move(programFolder))
     , shipped_(std::move(shipped))
 {
 }
 
-ExtractMessage InstallCommand::Run(QObject* owner) const
+ExtractMessage InstallCommand::Run(ExtractControl* control) const
 {
     const QString archiveName = QString::fromUtf8(ExtractSettings::ArchiveFileName);
     const QString folderName = QString::fromUtf8(ExtractSettings::TargetFolderName);
-    auto* unrar = new TDFUnRar(owner, programFolder_, QString::fromUtf8(ExtractSettings::UnrarLibraryFileName));
+    const auto unrar =
+        std::make_unique<TDFUnRar>(nullptr, programFolder_, QString::fromUtf8(ExtractSettings::UnrarLibraryFileName));
     unrar->FileName = FileBesideProgram(programFolder_, archiveName);
     unrar->Directory = FileBesideProgram(programFolder_, folderName);
     if (!QFileInfo(unrar->FileName).isFile())
@@ -25,5 +28,6 @@ ExtractMessage InstallCommand::Run(QObject* owner) const
         return ExtractMessage::ArchiveDamaged(archiveName);
     unrar->Password = ExtractSettings::ArchivePassword();
     unrar->SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
+    unrar->Control = control;
     return ExtractMessage::AfterRun(unrar->Execute(), archiveName, folderName);
 }

@@ -1,24 +1,23 @@
 #pragma once
 
 #include "ArchiveDigest.h"
+#include "ExtractControl.h"
 #include "ExtractMessage.h"
 
 #include <QString>
 
-class QObject;
-
 // What the install button does, without the window: it finds the archive
 // beside the program, checks it against the digest the release was built
-// with, extracts it into the folder beside the program through a new
-// extraction component, and says how that went. Every run starts afresh,
-// with the library loaded anew. It shows nothing; the window shows the wait
-// cursor while it runs and the box with its message after.
+// with, extracts it into the folder beside it through a new extraction
+// component, and says how that went. Every run starts afresh, with the
+// library loaded anew. It shows nothing, and may run on any thread: the
+// window runs it on one of its own (InstallJob) and shows its message after.
 class InstallCommand {
 public:
     InstallCommand(QString programFolder, ArchiveDigest shipped);
 
-    // `owner` owns the extraction component of this run.
-    ExtractMessage Run(QObject* owner) const;
+    // `control`, when given, is how far the run is and how it is stopped.
+    ExtractMessage Run(ExtractControl* control = nullptr) const;
 
 private:
     QString programFolder_;

@@ -125,6 +125,11 @@ ExtractReport TDFUnRar::Execute()
     // RAR5, which tells a wrong password apart from damage.
     report.rar5 = RarFormat::IsRar5(FileName);
 
+    entryStart_ = entryPacked_ = entryUnpacked_ = entryDone_ = 0;
+    if (Control) {
+        Control->SetDone(0);
+        Control->SetTotal(quint64(QFileInfo(FileName).size()));
+    }
     const SetIdBits setIdBits(Directory);
     Interruption interruption;
     ExtractEntries(handle, report);
@@ -153,7 +158,7 @@ void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
     std::wstring destination = QDir::toNativeSeparators(Directory).toStdWString();
     std::vector<wchar_t> linkTarget(LibraryPathBuffer);
     for (;;) {
-        if (Interruption::Asked()) {
+        if (Stopping()) {
             report.outcome = ExtractReport::Outcome::Interrupted;
             return;
         }
@@ -179,8 +184,14 @@ void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
         }
         if (operation_ == RAR_EXTRACT && !(header.Flags & RHDF_DIRECTORY))
             LinkInTheWay::Remove(PlainPath(Directory, report.entryName));
+        entryPacked_ = (quint64(header.PackSizeHigh) << 32) | header.PackSize;
+        entryUnpacked_ = (quint64(header.UnpSizeHigh) << 32) | header.UnpSize;
+        entryDone_ = 0;
         const int processed = library_->ProcessFileW(handle, operation_, destination.data(), nullptr);
-        if (processed != ERAR_SUCCESS && Interruption::Asked()) {
+        entryStart_ += entryPacked_;
+        entryPacked_ = entryUnpacked_ = entryDone_ = 0;
+        ShowProgress(0);
+        if (processed != ERAR_SUCCESS && Stopping()) {
             // The entry stopped half way; nothing of it stays under its name.
             report.outcome = ExtractReport::Outcome::Interrupted;
             const QString path = PlainPath(Directory, report.entryName);
@@ -207,6 +218,24 @@ void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
                 ++report.linksNotMade;
         }
     }
+}
+
+bool TDFUnRar::Stopping() const
+{
+    return Interruption::Asked() || (Control && Control->StopRequested());
+}
+
+void TDFUnRar::ShowProgress(quint64 unpackedInEntry)
+{
+    if (!Control)
+        return;
+    // The archive's bytes stand for an entry's in proportion, so that a
+    // compressed entry moves the bar as evenly as a stored one.
+    entryDone_ += unpackedInEntry;
+    quint64 inEntry = 0;
+    if (entryUnpacked_ > 0)
+        inEntry = quint64(double(std::min(entryDone_, entryUnpacked_)) / double(entryUnpacked_) * double(entryPacked_));
+    Control->SetDone(entryStart_ + inEntry);
 }
 
 bool TDFUnRar::LinkWasMade(const RARHeaderDataEx& header, const QString& name) const
@@ -242,8 +271,9 @@ int TDFUnRar::OnCallback(Unrar::UInt message, Unrar::LParam p1, Unrar::LParam p2
         }
         return -1;
     case UCM_PROCESSDATA:
+        ShowProgress(p2 > 0 ? quint64(p2) : 0);
         // Stops the library where it stands.
-        return Interruption::Asked() ? -1 : 0;
+        return Stopping() ? -1 : 0;
     case UCM_NEEDPASSWORDW:
         return AnswerPassword(QString::fromStdString(Password).toStdWString(), p1, p2);
     case UCM_NEEDPASSWORD:

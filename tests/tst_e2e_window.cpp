@@ -1,8 +1,10 @@
 #include "CloseHotSpot.h"
 #include "OnScreen.h"
 #include "PulseServer.h"
+#include "RarFixture.h"
 #include "XSession.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -312,6 +314,81 @@ private slots:
         QVERIFY(program_.waitForFinished(XSession::WindowDeadlineMs));
         QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program_.exitCode(), 0);
+    }
+
+    // Ended while install writes a large entry: the exit button closes the
+    // program with its usual code, SIGTERM ends it as SIGTERM does; either
+    // way the entry it was writing is gone and the one before it is whole.
+    void endsDuringInstall_data()
+    {
+        QTest::addColumn<bool>("terminate");
+        QTest::newRow("exit button") << false;
+        QTest::newRow("SIGTERM") << true;
+    }
+    void endsDuringInstall()
+    {
+        QFETCH(bool, terminate);
+        cleanup();
+        // A release folder of its own: the program, its library and music,
+        // and an archive whose second entry takes a while to write.
+        static QTemporaryDir packed;
+        const QString archive = packed.filePath("large.rar");
+        if (!QFileInfo::exists(archive)) {
+            const QString source = packed.filePath("source");
+            QVERIFY(QDir().mkpath(source + "/big"));
+            QFile first(source + "/a first.txt");
+            QVERIFY(first.open(QIODevice::WriteOnly) && first.write("first\n") == 6);
+            first.close();
+            QFile big(source + "/big/scan.jpg");
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QByteArray block(1 << 20, Qt::Uninitialized);
+            quint32 state = 2463534242u;
+            for (int i = 0; i < 256; ++i) {
+                for (char& byte : block) {
+                    state ^= state << 13;
+                    state ^= state >> 17;
+                    state ^= state << 5;
+                    byte = char(state);
+                }
+                QVERIFY(big.write(block) == block.size());
+            }
+            big.close();
+            QVERIFY(RarFixture::Rar(source, {"a", "-idq", "-ma5", "-m0", "-hp" + RarFixture::ArchivePassword(), archive,
+                                             "a first.txt", "big/scan.jpg"}) == 0);
+            QDir(source).removeRecursively();
+        }
+        QTemporaryDir folder;
+        const QString release = QFileInfo(DIVUVAD_PROGRAM).path();
+        for (const QString& name : {QFileInfo(DIVUVAD_PROGRAM).fileName(), QStringLiteral("libunrar.so.5"),
+                                    QFileInfo(DIVUVAD_MUSIC).fileName()})
+            QVERIFY(QFile::copy(release + "/" + name, folder.filePath(name)));
+        QVERIFY(QFile::link(archive, folder.filePath("ap_o2.rar")));
+        window_ = x_.StartProgram(program_, folder.filePath(QFileInfo(DIVUVAD_PROGRAM).fileName()), {},
+                                  workingDir_.path());
+        QVERIFY(!window_.isEmpty());
+        QTest::qWait(300);
+
+        x_.Click(OnScreen(FormLayout::InstallButton.center()));
+        const QString entry = folder.filePath("divuvad02/big/scan.jpg");
+        QDeadlineTimer deadline(XSession::WindowDeadlineMs);
+        while (QFileInfo(entry).size() == 0 && !deadline.hasExpired())
+            QTest::qWait(5);
+        QVERIFY2(QFileInfo(entry).size() > 0, "the big entry was never seen being written");
+        if (terminate)
+            ::kill(pid_t(program_.processId()), SIGTERM);
+        else
+            x_.Click(OnScreen(FormLayout::ExitButton.center()));
+        QVERIFY(program_.waitForFinished(XSession::WindowDeadlineMs));
+        if (terminate) {
+            QCOMPARE(program_.exitStatus(), QProcess::CrashExit);
+        } else {
+            QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program_.exitCode(), 0);
+        }
+        QVERIFY(!QFileInfo::exists(entry));
+        QFile first(folder.filePath("divuvad02/a first.txt"));
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        QCOMPARE(first.readAll(), QByteArray("first\n"));
     }
 
 private:

@@ -28,24 +28,50 @@ const QString Password = QStringLiteral("windows & \"wine\" at 3 am, $(not a com
 // a deadline for a condition, never a time the result depends on.
 constexpr int WineDeadline = 90000;
 
+// Bytes that do not compress.
+QByteArray Noise(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 2463534242u;
+    for (char& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = char(state);
+    }
+    return bytes;
+}
+
+// The entry that takes an install a while to write: the program is ended
+// while it writes it.
+const QString BigEntry = QStringLiteral("hires/scan.jpg");
+constexpr int BigEntrySize = 160 << 20;
+
 // An art folder as groups ship them, with names that Windows must take as
-// wide names: accents, CJK, spaces; an empty folder and an empty file.
+// wide names: accents, CJK, spaces; an empty folder and an empty file; and
+// a large picture, which the packer stores; and many small files, which
+// take Wine a while to write one by one.
 Files ArtFolder()
 {
     QByteArray picture;
     for (int i = 0; i < 60000; ++i)
         picture += char((i * 7919) % 251);
-    return {
+    Files files;
+    for (int i = 0; i < 3000; ++i)
+        files.insert(QStringLiteral("many/%1.txt").arg(i, 4, 10, QLatin1Char('0')), QByteArray(1000, char('a' + i % 26)));
+    files.insert({
+        {BigEntry, Noise(BigEntrySize)},
         {"hires/skyline at night.bin", picture},
         {"hires/夜の街/tiny.bin", picture.left(333)},
         {"info/ÅRSBOK ñ 02.nfo", "the info\r\n"},
         {"info/empty.txt", {}},
         {"empty folder/", {}},
-    };
+    });
+    return files;
 }
 
 // What a downloader does once the window stands.
-enum class Gesture { Exit, Install, PressF1, Listen };
+enum class Gesture { Exit, Install, PressF1, Listen, CloseWhileInstalling, KillWhileInstalling };
 // What is wrong with the unzipped folder before the program starts.
 enum class Damage { None, CutArchive, BrokenLibrary };
 
@@ -305,6 +331,10 @@ private slots:
                                                                << "FROST été 02\\s+THE NORTHWIND CREW" << false;
         QTest::newRow("the music sounds at the sound server")
             << Damage::None << Gesture::Listen << QString() << QString() << false;
+        QTest::newRow("WM_CLOSE during install stops it, takes the half entry away and ends with code 0")
+            << Damage::None << Gesture::CloseWhileInstalling << QString() << QString() << false;
+        QTest::newRow("taskkill /F during install leaves no entry of full size with wrong content")
+            << Damage::None << Gesture::KillWhileInstalling << QString() << QString() << false;
     }
     void downloaderMeetsTheRelease()
     {
@@ -349,6 +379,10 @@ private slots:
         case Gesture::Listen:
             Listen();
             break;
+        case Gesture::CloseWhileInstalling:
+        case Gesture::KillWhileInstalling:
+            EndWhileInstalling(program, release, gesture == Gesture::KillWhileInstalling);
+            return;
         }
         if (!boxTitle.isEmpty()) {
             const QString box = Window("^" + boxTitle + "$");
@@ -373,6 +407,49 @@ private slots:
     }
 
 private:
+    // Ends the program from outside while it installs: with WM_CLOSE
+    // (taskkill) once the first entry is there, which it answers by
+    // stopping the install and ending as asked, or by TerminateProcess
+    // (taskkill /F) once it writes the big entry, which nothing holds off.
+    // Either way no file under its own name has an entry's size and content
+    // that is not the entry's.
+    void EndWhileInstalling(QProcess& program, const QString& release, bool force)
+    {
+        x_.Click(OnScreen(FormLayout::InstallButton.center()));
+        const QString big = release + "/divuvad02/" + BigEntry;
+        QDeadlineTimer deadline(WineDeadline);
+        const auto started = [&] {
+            return force ? QFileInfo(big).size() > 0 : !Names(release + "/divuvad02").isEmpty();
+        };
+        while (!started() && !deadline.hasExpired())
+            QTest::qWait(10);
+        QVERIFY2(started(), "the install was never seen writing");
+        int code = -1;
+        const QStringList kill = force ? QStringList{"taskkill", "/F", "/IM", "divuvad.exe"}
+                                       : QStringList{"taskkill", "/IM", "divuvad.exe"};
+        const QString said = Run(DIVUVAD_WINE64, kill, code);
+        QVERIFY2(code == 0, qPrintable(said));
+        QVERIFY2(program.waitForFinished(WineDeadline), "the program did not end");
+        if (!force) {
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), 0);
+        }
+        // Wine's server closes the killed process's files a moment after.
+        QTest::qWait(500);
+        const Files art = FileTree::Snapshot(art_);
+        const Files written = FileTree::Snapshot(release + "/divuvad02");
+        for (auto it = written.begin(); it != written.end(); ++it) {
+            if (it.key().endsWith(u'/') || it.value() == art.value(it.key()))
+                continue;
+            QVERIFY2(it.value().size() < art.value(it.key()).size(),
+                     qPrintable(it.key() + " has " + QString::number(it.value().size()) + " bytes, not its own"));
+            QVERIFY2(force, qPrintable(it.key() + " was left half written"));
+        }
+        // The close came while the install ran, which it stopped.
+        if (!force)
+            QVERIFY2(written.size() < art.size(), qPrintable(QString::number(written.size())));
+    }
+
     // The zip unpacked below `parent`, as a downloader unpacks it; the
     // release folder in it, or empty.
     QString Unzipped(const QString& parent)

@@ -548,6 +548,43 @@ private slots:
         }
     }
 
+    // The window's stop while the run goes on a thread of its own: it stops
+    // where it stands, takes the half entry away, and has told how far it got.
+    void stopRequestStopsTheRunAndLeavesNoHalfEntry()
+    {
+        QVERIFY(QFile::copy(BigArchive(), archive_));
+        UseUtf8FileNames();
+        TDFUnRar unrar(nullptr, program_, Library);
+        unrar.FileName = archive_;
+        unrar.Directory = target_;
+        unrar.Password = Password.toStdString();
+        unrar.SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
+        ExtractControl control;
+        unrar.Control = &control;
+        const QString entry = target_ + "/big/zeros.bin";
+        std::atomic<bool> done = false;
+        double fractionAtStop = -1;
+        std::thread stopper([&] {
+            while (!done) {
+                if (QFileInfo(entry).size() > (64 << 20)) {
+                    fractionAtStop = control.Fraction();
+                    control.RequestStop();
+                    return;
+                }
+                std::this_thread::yield();
+            }
+        });
+        const ExtractReport report = unrar.Execute();
+        done = true;
+        stopper.join();
+        QVERIFY2(control.StopRequested(), "the entry was never seen being written");
+        QCOMPARE(report.outcome, Outcome::Interrupted);
+        QVERIFY(!QFileInfo::exists(entry));
+        QCOMPARE(FileTree::Snapshot(target_).value("a first.txt"), QByteArray("first\n"));
+        // An eighth of the big entry was written: the archive is that far in.
+        QVERIFY2(fractionAtStop > 0.05 && fractionAtStop < 0.95, qPrintable(QString::number(fractionAtStop)));
+    }
+
     void endRequestStopsTheRunAndLeavesNoHalfEntry_data()
     {
         QTest::addColumn<int>("request");
@@ -558,21 +595,7 @@ private slots:
     void endRequestStopsTheRunAndLeavesNoHalfEntry()
     {
         QFETCH(int, request);
-        // Half a gigabyte of zeros packs small and takes the library a while
-        // to write; it is packed once for every row.
-        static QTemporaryDir packed;
-        const QString big = packed.filePath("big.rar");
-        if (!QFileInfo::exists(big)) {
-            const QString source = packed.filePath("source");
-            FileTree::Make(source, {{"a first.txt", "first\n"}});
-            QFile zeros(source + "/big/zeros.bin");
-            QVERIFY(QDir().mkpath(source + "/big"));
-            QVERIFY(zeros.open(QIODevice::WriteOnly) && zeros.resize(qint64(512) << 20));
-            zeros.close();
-            QVERIFY(RarFixture::Rar(source, {"a", "-idq", "-hp" + Password, big, "a first.txt", "big/zeros.bin"}) == 0);
-            QDir(source).removeRecursively();
-        }
-        QVERIFY(QFile::copy(big, archive_));
+        QVERIFY(QFile::copy(BigArchive(), archive_));
 
         // The program's own action for the request, in the test a note: the
         // run hands the request on to it once it has cleaned up.
@@ -741,8 +764,7 @@ private slots:
             QVERIFY(RarFixture::PackEncrypted(source_, archive_));
             break;
         }
-        QObject owner;
-        const ExtractMessage message = InstallCommand(program_, digest).Run(&owner);
+        const ExtractMessage message = InstallCommand(program_, digest).Run();
         if (extracts) {
             QCOMPARE(message.text, QStringLiteral("Extracted ap_o2.rar to divuvad02"));
             QCOMPARE(FileTree::Snapshot(target_), FileTree::Snapshot(source_));
@@ -1038,6 +1060,27 @@ private slots:
     }
 
 private:
+    // Half a gigabyte of zeros after a small first entry: it packs small and
+    // takes the library a while to write. It is packed once for every row
+    // that needs it.
+    static QString BigArchive()
+    {
+        static QTemporaryDir packed;
+        const QString big = packed.filePath("big.rar");
+        if (!QFileInfo::exists(big)) {
+            const QString source = packed.filePath("source");
+            FileTree::Make(source, {{"a first.txt", "first\n"}});
+            QFile zeros(source + "/big/zeros.bin");
+            if (!QDir().mkpath(source + "/big") || !zeros.open(QIODevice::WriteOnly) || !zeros.resize(qint64(512) << 20))
+                return {};
+            zeros.close();
+            if (RarFixture::Rar(source, {"a", "-idq", "-hp" + Password, big, "a first.txt", "big/zeros.bin"}) != 0)
+                return {};
+            QDir(source).removeRecursively();
+        }
+        return big;
+    }
+
     ExtractReport Run(const QString& archive, const QString& password, const QString& library = Library)
     {
         return InstallRun(program_, archive, target_, password, library);

@@ -6,15 +6,19 @@
 #include "ShownWindow.h"
 #include "TestMain.h"
 #include "TForm1.h"
+#include "TGauge.h"
 #include "TImage.h"
 #include "TTimer.h"
 #include "Typewriter.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
@@ -22,6 +26,7 @@
 namespace {
 
 // What lies beside the program under the archive's name before the click.
+using Files = QMap<QString, QByteArray>;
 using ArchiveBeside = std::function<bool(const QString& source, const QString& archive)>;
 
 bool Nothing(const QString&, const QString&)
@@ -54,6 +59,31 @@ class InstallTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // An archive that takes a while to install: many small files and one
+        // large one that does not compress.
+        QVERIFY(large_.isValid());
+        const QString source = large_.filePath("source");
+        Files files;
+        for (int folder = 0; folder < 30; ++folder) {
+            for (int file = 0; file < 200; ++file)
+                files.insert(QStringLiteral("d%1/f%2.txt").arg(folder).arg(file),
+                             QStringLiteral("row %1 %2 ").arg(folder).arg(file).toUtf8().repeated(200));
+        }
+        QByteArray noise(96 << 20, Qt::Uninitialized);
+        quint32 state = 2463534242u;
+        for (char& byte : noise) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            byte = char(state);
+        }
+        files.insert("big/noise.bin", noise);
+        FileTree::Make(source, files);
+        QVERIFY(RarFixture::PackEncrypted(source, large_.filePath("large.rar"), {"-m1"}));
+    }
+
     void init()
     {
         folder_ = std::make_unique<QTemporaryDir>();
@@ -96,8 +126,16 @@ private slots:
         QFETCH(bool, extracted);
         QVERIFY(beside(source_, program_ + "/ap_o2.rar"));
 
+        bool gaugeSeen = false;
+        QMetaObject::Connection watch = connect(form_->Timer1, &TTimer::Timer, this, [&] {
+            gaugeSeen = gaugeSeen || form_->Gauge1->isVisible();
+        });
         ClickInstall(FormLayout::InstallButton.center());
+        disconnect(watch);
         QCOMPARE(int(watcher_.Boxes().size()), 1);
+        // An install under a second looks as it always has: no gauge.
+        QVERIFY(!gaugeSeen);
+        QVERIFY(!form_->Gauge1->isVisible());
         const auto& box = watcher_.Boxes().front();
         QCOMPARE(box.caption, caption);
         QCOMPARE(box.text, text);
@@ -161,16 +199,139 @@ private slots:
         QVERIFY2(progressWhileOpen >= ticksWhileOpen, qPrintable(QString::number(progressWhileOpen)));
     }
 
+    // A long install runs while the typewriter goes on ticking and the window
+    // moves; a second click meanwhile does nothing, and after a second the
+    // gauge over the button shows how far it is.
+    void windowGoesOnDuringALongInstall()
+    {
+        QVERIFY(QFile::link(large_.filePath("large.rar"), program_ + "/ap_o2.rar"));
+        QElapsedTimer clock;
+        qint64 lastTick = -1;
+        qint64 longestGap = 0;
+        int ticksWhileInstalling = 0;
+        qint64 firstGauge = -1;
+        QList<int> gaugeValues;
+        connect(form_->Timer1, &TTimer::Timer, this, [&] {
+            if (!form_->Installing())
+                return;
+            ++ticksWhileInstalling;
+            if (lastTick >= 0)
+                longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+            lastTick = clock.elapsed();
+        });
+        QTimer look;
+        look.setInterval(20);
+        connect(&look, &QTimer::timeout, this, [&] {
+            if (form_->Gauge1->isVisible()) {
+                if (firstGauge < 0)
+                    firstGauge = clock.elapsed();
+                gaugeValues.append(form_->Gauge1->Progress());
+            }
+        });
+        look.start();
+        QWindow* window = form_->windowHandle();
+        QTest::mouseMove(window, FormLayout::InstallButton.center());
+        clock.start();
+        QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::InstallButton.center());
+        QVERIFY(form_->Installing());
+        // The click returned at once, and the second one starts nothing.
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+        QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::InstallButton.center());
+        // A drag on the background moves the window meanwhile.
+        const QPoint before = form_->pos();
+        const QPoint pressGlobal = before + QPoint(60, 60);
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(60, 60));
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(window, pressGlobal + QPoint(5, 3) * step - window->position());
+        QTRY_COMPARE(form_->pos(), before + QPoint(20, 12));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, pressGlobal + QPoint(20, 12) - window->position());
+        QVERIFY(form_->Installing());
+        QVERIFY(QTest::qWaitFor([&] { return !watcher_.Boxes().empty(); }, 120000));
+        const qint64 took = clock.elapsed();
+        look.stop();
+        QTest::qWait(200);
+        QCOMPARE(int(watcher_.Boxes().size()), 1);
+        QCOMPARE(watcher_.Boxes().front().text, QStringLiteral("Extracted ap_o2.rar to divuvad02"));
+        QCOMPARE(FileTree::Snapshot(program_ + "/divuvad02"), FileTree::Snapshot(large_.filePath("source")));
+        QVERIFY(!form_->Gauge1->isVisible());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        // The typewriter ticked all through; a tick is late by what a loaded
+        // machine costs, not by the install.
+        QVERIFY2(ticksWhileInstalling >= 1 || took < TTimerSlack, qPrintable(QString::number(took)));
+        QVERIFY2(longestGap < Typewriter::BlinkInterval + TTimerSlack, qPrintable(QString::number(longestGap)));
+        // The gauge came after a second, never before, and only grew.
+        if (firstGauge >= 0)
+            QVERIFY2(firstGauge >= TForm1::GaugeDelayMs, qPrintable(QString::number(firstGauge)));
+        if (took > TForm1::GaugeDelayMs + TTimerSlack)
+            QVERIFY2(!gaugeValues.isEmpty(), qPrintable(QString::number(took)));
+        QVERIFY(std::is_sorted(gaugeValues.begin(), gaugeValues.end()));
+        QVERIFY(gaugeValues.isEmpty() || gaugeValues.last() > 0);
+    }
+
+    // The exit button while an install runs: the install stops, no entry is
+    // left half written, and the window closes.
+    void exitDuringInstallStopsIt()
+    {
+        QVERIFY(QFile::link(large_.filePath("large.rar"), program_ + "/ap_o2.rar"));
+        QWindow* window = form_->windowHandle();
+        QTest::mouseMove(window, FormLayout::InstallButton.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::InstallButton.center());
+        QVERIFY(form_->Installing());
+        QTest::mouseMove(window, FormLayout::ExitButton.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::ExitButton.center());
+        QVERIFY(QTest::qWaitFor([&] { return !form_->Installing(); }, 60000));
+        QTRY_VERIFY_WITH_TIMEOUT(!form_->isVisible(), 10000);
+        QVERIFY(watcher_.Boxes().empty());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        // What was written is whole; the run stopped before the end.
+        const Files written = FileTree::Snapshot(program_ + "/divuvad02");
+        const Files source = FileTree::Snapshot(large_.filePath("source"));
+        QVERIFY2(written.size() < source.size(), qPrintable(QString::number(written.size())));
+        for (auto it = written.begin(); it != written.end(); ++it) {
+            if (!it.key().endsWith(u'/'))
+                QVERIFY2(source.value(it.key()) == it.value(), qPrintable(it.key()));
+        }
+    }
+
+    // The window released while it installs: the install stops with it,
+    // leaves nothing half written, and the wait cursor goes too.
+    void windowReleasedDuringInstall()
+    {
+        QVERIFY(QFile::link(large_.filePath("large.rar"), program_ + "/ap_o2.rar"));
+        QWindow* window = form_->windowHandle();
+        QTest::mouseMove(window, FormLayout::InstallButton.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::InstallButton.center());
+        QVERIFY(form_->Installing());
+        QVERIFY(QGuiApplication::overrideCursor() != nullptr);
+        form_.reset();
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        const Files written = FileTree::Snapshot(program_ + "/divuvad02");
+        const Files source = FileTree::Snapshot(large_.filePath("source"));
+        QVERIFY2(written.size() < source.size(), qPrintable(QString::number(written.size())));
+        for (auto it = written.begin(); it != written.end(); ++it) {
+            if (!it.key().endsWith(u'/'))
+                QVERIFY2(source.value(it.key()) == it.value(), qPrintable(it.key()));
+        }
+        QVERIFY(watcher_.Boxes().empty());
+    }
+
 private:
+    // How late a tick may come on a loaded machine.
+    static constexpr int TTimerSlack = 400;
+
+    // Clicks install and waits for the box that ends the run.
     void ClickInstall(QPoint at)
     {
         QWindow* window = form_->windowHandle();
+        const size_t boxes = watcher_.Boxes().size();
         QTest::mouseMove(window, QPoint(100, 100));
         QTest::mouseMove(window, at);
         QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QVERIFY(QTest::qWaitFor([&] { return watcher_.Boxes().size() > boxes; }, 60000));
         QTest::qWait(30);
     }
 
+    QTemporaryDir large_;
     std::unique_ptr<QTemporaryDir> folder_;
     QString program_;
     QString source_;

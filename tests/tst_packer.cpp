@@ -37,30 +37,6 @@ const QString Password = QStringLiteral("kaleidoscope at dawn, \"quoted\" & $(no
                                         "@ArchivePassword@ a\rb ") +
                          QString(40, QChar(0x416));
 
-// An art folder as groups ship them: folders within folders, a name with
-// spaces and characters beyond ASCII, an empty folder and an empty file.
-Files ArtFolder()
-{
-    QByteArray picture;
-    for (int i = 0; i < 40000; ++i)
-        picture += char((i * 7919) % 251);
-    return {
-        {"hires/skyline at night.bin", picture},
-        {"hires/lores/tiny.bin", picture.left(333)},
-        {"info/ÅRSBOK ñ 02.nfo", "the info\n"},
-        {"info/empty.txt", {}},
-        {"empty folder/", {}},
-    };
-}
-
-// The files a release holds besides its libraries and plugins.
-const QStringList ReleaseTop{"ap_o2.rar", "divuvad", "divuvad02.mp3", "lib/", "libunrar.so.5", "plugins/", "qt.conf"};
-
-struct PackerRun {
-    int exitCode = -1;
-    QString output;
-};
-
 // Bytes that do not compress, which rar takes a while to pack.
 QByteArray Noise(int size)
 {
@@ -74,6 +50,34 @@ QByteArray Noise(int size)
     }
     return bytes;
 }
+
+// An art folder as groups ship them: folders within folders, a name with
+// spaces and characters beyond ASCII, an empty folder and an empty file.
+Files ArtFolder()
+{
+    QByteArray picture;
+    for (int i = 0; i < 40000; ++i)
+        picture += char((i * 7919) % 251);
+    return {
+        {"hires/skyline at night.bin", picture},
+        {"hires/lores/tiny.bin", picture.left(333)},
+        {"info/ÅRSBOK ñ 02.nfo", "the info\n"},
+        // Compressed already: the packer stores these, whatever the case
+        // of their type.
+        {"hires/photo.jpg", Noise(70000)},
+        {"hires/SCAN 02.PNG", Noise(30000)},
+        {"info/empty.txt", {}},
+        {"empty folder/", {}},
+    };
+}
+
+// The files a release holds besides its libraries and plugins.
+const QStringList ReleaseTop{"ap_o2.rar", "divuvad", "divuvad02.mp3", "lib/", "libunrar.so.5", "plugins/", "qt.conf"};
+
+struct PackerRun {
+    int exitCode = -1;
+    QString output;
+};
 
 // What a bad-input row sets up beside its arguments.
 enum Setup {
@@ -127,6 +131,30 @@ QMap<int, QByteArray> Descendants(int root)
         }
     }
     return found;
+}
+
+// Each entry's compression as `unrar lt` shows it ("RAR 5.0(v50) -m0 ..."),
+// by its name.
+QMap<QString, QByteArray> Methods(const QString& archive, const QString& password)
+{
+    QProcess list;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C.UTF-8");
+    list.setProcessEnvironment(env);
+    list.start("unrar", {"lt", "-p" + password, archive});
+    list.closeWriteChannel();
+    QMap<QString, QByteArray> methods;
+    if (!list.waitForFinished(60000) || list.exitCode() != 0)
+        return methods;
+    QString name;
+    for (const QByteArray& line : list.readAllStandardOutput().split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith("Name:"))
+            name = QString::fromUtf8(trimmed.mid(5).trimmed());
+        else if (trimmed.startsWith("Compression:"))
+            methods.insert(name, trimmed.mid(12).trimmed() + ' ');
+    }
+    return methods;
 }
 
 } // namespace
@@ -513,6 +541,13 @@ private slots:
         // The program's own extraction, with the library it ships.
         QVERIFY(InstallRun(release_, release_ + "/ap_o2.rar", work_.filePath("restored"), Password).Succeeded());
         QCOMPARE(FileTree::Snapshot(work_.filePath("restored")), FileTree::Snapshot(art_));
+
+        // What is compressed already is stored; the rest is compressed.
+        const QMap<QString, QByteArray> methods = Methods(release_ + "/ap_o2.rar", Password);
+        for (const char* stored : {"hires/photo.jpg", "hires/SCAN 02.PNG"})
+            QVERIFY2(methods.value(stored).contains("-m0 "), qPrintable(stored + (" " + methods.value(stored))));
+        for (const char* packed : {"hires/skyline at night.bin", "info/ÅRSBOK ñ 02.nfo"})
+            QVERIFY2(methods.value(packed).contains("-m3 "), qPrintable(packed + (" " + methods.value(packed))));
 
         // The archive of the release unpacks to the same folder.
         QTemporaryDir unpacked;

@@ -28,6 +28,8 @@ packages=(
   fonts-dejavu-core
   dpkg-dev debootstrap
   mpg123
+  # The bench's anchor for extraction beside unrar x, with its RAR codec.
+  p7zip-full p7zip-rar
   # The Windows release: MinGW-w64, Wine to test it, and what building Qt,
   # libjpeg-turbo and the font for Windows takes.
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 wine

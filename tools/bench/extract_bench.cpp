@@ -6,6 +6,10 @@
 // folder and prints the medians and their ratio. "--folders=N" spreads the
 // files over N folders; "--checked" times install as a packed release runs
 // it: the archive checked against its size and SHA-256, then extracted.
+// "--kind=jpeg" makes every file random data named .jpg, as JPEG art is to
+// a packer, "--kind=text" every file text; "--anchors" also times `7z x` of
+// the archive and `cp -r` of the extracted tree. The time rar took to pack
+// is printed too.
 #include "ArchiveDigest.h"
 #include "Quantile.h"
 #include "TDFUnRar.h"
@@ -62,9 +66,14 @@ int main(int argc, char* argv[])
         switches.removeAll(given);
     }
     const bool checked = switches.removeAll(QStringLiteral("--checked")) > 0;
+    const bool anchors = switches.removeAll(QStringLiteral("--anchors")) > 0;
+    const bool allJpeg = switches.removeAll(QStringLiteral("--kind=jpeg")) > 0;
+    const bool allText = switches.removeAll(QStringLiteral("--kind=text")) > 0;
     const qint64 each = qint64(megabytes) * 1024 * 1024 / files;
     for (int i = 0; i < files; ++i) {
-        QString name = QString::fromLatin1(i % 2 ? "/texts/t%1.txt" : "/pictures/p%1.bin").arg(i, 5, 10, QLatin1Char('0'));
+        const bool text = allText || (!allJpeg && i % 2);
+        QString name = QString::fromLatin1(text ? "/texts/t%1.txt" : allJpeg ? "/pictures/p%1.jpg" : "/pictures/p%1.bin")
+                           .arg(i, 5, 10, QLatin1Char('0'));
         if (folders > 0) {
             name = QStringLiteral("/folder%1").arg(i % folders, 3, 10, QLatin1Char('0')) + name;
             QDir().mkpath(QFileInfo(source + name).path());
@@ -75,7 +84,7 @@ int main(int argc, char* argv[])
         QByteArray block;
         for (qint64 written = 0; written < each; written += block.size()) {
             block.clear();
-            if (i % 2) {
+            if (text) {
                 while (block.size() < blockSize)
                     block += "pixel " + QByteArray::number(random.bounded(100000)) + " of the art pack\n";
                 block.truncate(blockSize);
@@ -95,10 +104,13 @@ int main(int argc, char* argv[])
     const bool plain = switches.removeAll(QStringLiteral("--plain")) > 0;
     if (!plain)
         switches.prepend((dataOnly ? QStringLiteral("-p") : QStringLiteral("-hp")) + BenchPassword);
+    QElapsedTimer packing;
+    packing.start();
     if (!Run("rar", QStringList{"a", "-r", "-idq", "-m1"} + switches + QStringList{archive, "."}, source)) {
         std::fprintf(stderr, "rar failed\n");
         return 1;
     }
+    const double packSeconds = packing.nsecsElapsed() / 1e9;
 
     ArchiveDigest digest;
     if (checked) {
@@ -111,6 +123,8 @@ int main(int argc, char* argv[])
 
     std::vector<double> ours;
     std::vector<double> command;
+    std::vector<double> sevenZip;
+    std::vector<double> copy;
     for (int run = 0; run < runs; ++run) {
         const QString target = work.filePath("ours");
         QDir(target).removeRecursively();
@@ -140,10 +154,31 @@ int main(int argc, char* argv[])
             return 1;
         }
         command.push_back(clock.nsecsElapsed() / 1e9);
+        if (anchors) {
+            const QString seven = work.filePath("seven");
+            QDir(seven).removeRecursively();
+            clock.restart();
+            if (!Run("7z", {"x", "-bd", "-y", QStringLiteral("-p") + BenchPassword, "-o" + seven, archive})) {
+                std::fprintf(stderr, "7z failed\n");
+                return 1;
+            }
+            sevenZip.push_back(clock.nsecsElapsed() / 1e9);
+            const QString copied = work.filePath("copied");
+            QDir(copied).removeRecursively();
+            clock.restart();
+            if (!Run("cp", {"-r", target, copied})) {
+                std::fprintf(stderr, "cp failed\n");
+                return 1;
+            }
+            copy.push_back(clock.nsecsElapsed() / 1e9);
+        }
         std::printf("run %d: class %.3f s, unrar x %.3f s\n", run + 1, ours.back(), command.back());
         std::fflush(stdout);
     }
-    std::printf("archive %.1f MB; median: class %.3f s, unrar x %.3f s, ratio %.3f\n",
+    std::printf("archive %.1f MB; median: class %.3f s, unrar x %.3f s, ratio %.3f",
                 QFileInfo(archive).size() / 1048576.0, Quantile(ours, 0.5), Quantile(command, 0.5), Quantile(ours, 0.5) / Quantile(command, 0.5));
+    if (anchors)
+        std::printf(", 7z x %.3f s, cp -r %.3f s", Quantile(sevenZip, 0.5), Quantile(copy, 0.5));
+    std::printf(", packing %.3f s, size %.0f bytes\n", packSeconds, double(QFileInfo(archive).size()));
     return 0;
 }

@@ -12,7 +12,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$here/build}
 lines=${BENCH_LINES:-63}
 source "$here/tools/lib/session.sh"
-cmake --build "$build" --target release divuvad-bench-extract divuvad-bench-timer divuvad-bench-bare-window >/dev/null
+cmake --build "$build" --target release divuvad-bench-extract divuvad-bench-timer divuvad-bench-bare-window \
+  divuvad-bench-install-ticks >/dev/null
 
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; end_session; rm -rf "$work"' EXIT
@@ -57,6 +58,30 @@ extract "Install, 20,000 files in 100 folders, rar's defaults, \`-hp\` (aim ≤ 
 extract "Install, 10,000 files in 100 folders, rar's defaults, \`-p\` (aim ≤ 1.05)" 44 3 10000 -m3 -p --folders=100
 extract "Install, 20,000 files in 100 folders, rar's defaults, \`-p\` (aim ≤ 1.05)" 88 3 20000 -m3 -p --folders=100
 extract "Install, 10,000 files in 100 folders, \`-hp\`, as the packer packs (\`-qo-\`)" 44 3 10000 -m3 -qo- --folders=100
+
+# The art as groups ship it, packed as the packer packs it (\`-m3 -hp -qo-\`
+# and its list of types that are stored), against the switches before the
+# list; install checked, beside \`7z x\` of the same archive and \`cp -r\` of
+# the extracted tree.
+stored_types=$(sed -n 's/^stored_types="\(.*\)"$/\1/p' "$here/tools/pack-release")
+store_switch="-ms$(for type in $stored_types; do printf '%s;%s;' "$type" "${type^^}"; done)"
+field() { sed -n "s/.*$1 \([0-9.]*\) .*/\1/p" <<<"$2"; }
+art() { "$tools/divuvad-bench-extract" "$@" 2>&1 | tail -n 1; }
+jpeg=$(art 200 5 100 --kind=jpeg --checked --anchors -m3 -qo- "${store_switch%;}")
+jpeg_before=$(art 200 3 100 --kind=jpeg --checked --anchors -m3 -qo-)
+text=$(art 200 5 100 --kind=text --checked --anchors -m3 -qo- "${store_switch%;}")
+row "Install, 200 MB of JPEG-like art as the packer packs it, checked (aim ≤ 0.8)" "$(field class "$jpeg") s" \
+    "\`7z x\` $(field '7z x' "$jpeg") s" "$(ratio "$(field class "$jpeg")" "$(field '7z x' "$jpeg")")"
+row "The same against copying the extracted tree (aim ≤ 2.0)" "$(field class "$jpeg") s" \
+    "\`cp -r\` $(field 'cp -r' "$jpeg") s" "$(ratio "$(field class "$jpeg")" "$(field 'cp -r' "$jpeg")")"
+row "Install, 200 MB of text art as the packer packs it, checked (aim ≤ 0.3)" "$(field class "$text") s" \
+    "\`unrar x\` $(field 'unrar x' "$text") s" "$(ratio "$(field class "$text")" "$(field 'unrar x' "$text")")"
+row "Packing 200 MB of JPEG-like art, JPEGs stored (aim ≤ 0.1)" "$(field packing "$jpeg") s" \
+    "compressed as before $(field packing "$jpeg_before") s" "$(ratio "$(field packing "$jpeg")" "$(field packing "$jpeg_before")")"
+row "Install of that art, JPEGs stored" "$(field class "$jpeg") s" \
+    "compressed as before $(field class "$jpeg_before") s" "$(ratio "$(field class "$jpeg")" "$(field class "$jpeg_before")")"
+row "Its archive, JPEGs stored" "$(field size "$jpeg") bytes" \
+    "compressed as before $(field size "$jpeg_before") bytes" "$(ratio "$(field size "$jpeg")" "$(field size "$jpeg_before")")"
 
 # --- The window at work ------------------------------------------------------
 # Starts a program, waits until its window is on the screen, and prints the
@@ -169,6 +194,15 @@ measured=$(sed -n 's/.*finished at *\([0-9.]*\) ms.*/\1/p' <<<"$timeline")
 nominal=$(sed -n 's/.*nominal *\([0-9]*\) ms.*/\1/p' <<<"$timeline")
 row "Text typed, $lines lines" "$(awk -v m="$measured" 'BEGIN { printf "%.2f s", m / 1000 }')" \
     "nominal $(awk -v m="$nominal" 'BEGIN { printf "%.2f s", m / 1000 }')" "$(ratio "$measured" "$nominal")"
+
+echo "bench: ticks during a 2 GB install" >&2
+ticks=$("$tools/divuvad-bench-install-ticks" 2048 "$release/divuvad02.mp3" 2>/dev/null | tail -n 1)
+# install of N MB took T ms; latest tick before it B ms late, during it D ms late (K ticks)
+before_late=$(sed -n 's/.*before it \([0-9.-]*\) ms late.*/\1/p' <<<"$ticks")
+during_late=$(sed -n 's/.*during it \([0-9.-]*\) ms late.*/\1/p' <<<"$ticks")
+install_ms=$(sed -n 's/.* took \([0-9]*\) ms.*/\1/p' <<<"$ticks")
+row "Latest typewriter tick during a 2 GB install ($install_ms ms; aim ≤ 50 ms late)" "$during_late ms late" \
+    "before the click, same window $before_late ms late" "-"
 
 echo "bench: the download" >&2
 # The release as the packer lays it out and archives it, from this build.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <atomic>
+
+// What an extraction run on a thread of its own shares with the window: the
+// window's request to stop, and how far into the archive the run has got.
+// It holds no lock; either side may read it at any time.
+class ExtractControl {
+public:
+    // Asks the run to stop where it stands; it takes away the entry it was
+    // writing and ends as Interrupted.
+    void RequestStop() { stop_ = true; }
+    bool StopRequested() const { return stop_; }
+
+    // The archive's bytes to get through, and those got through so far.
+    void SetTotal(quint64 bytes) { total_ = bytes; }
+    void SetDone(quint64 bytes) { done_ = bytes; }
+
+    // How far the run is, from 0 to 1; 0 while the total is not known.
+    double Fraction() const;
+
+private:
+    std::atomic<bool> stop_ = false;
+    std::atomic<quint64> total_ = 0;
+    std::atomic<quint64> done_ = 0;
+};
