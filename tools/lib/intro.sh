@@ -1,9 +1,9 @@
 # shellcheck shell=bash
-# shellcheck disable=SC2154 # here, work and build_dir are the packer's
+# shellcheck disable=SC2154 # here, work and tools_dir are the packer's
 # The release packer's intro: a group's own announcement, pictures and texts,
 # given as a folder of files (--intro), and the default intro written out as
 # such a folder to start from (--intro-template). Sourced by tools/pack-release,
-# which sets $here (the source tree) and defines fail, configure, build.
+# which sets $here (the source tree) and defines fail and tools_build.
 
 intro_files=(text.txt background.jpg about.txt caption.txt icon.png
   install.bmp install_hover.bmp about.bmp about_hover.bmp exit.bmp exit_hover.bmp)
@@ -81,10 +81,9 @@ intro_take() {
     fi
   done
   echo "pack-release: checking the intro $given"
-  configure -DDIVUVAD_ARCHIVE= -DDIVUVAD_MUSIC=
-  build divuvad-checkintro
+  tools_build divuvad-checkintro
   local fault
-  fault=$("$build_dir/tools/divuvad-checkintro" "$copy" 2>&1 >/dev/null) || fail "the intro is refused: $fault"
+  fault=$("$tools_dir/tools/divuvad-checkintro" "$copy" 2>&1 >/dev/null) || fail "the intro is refused: $fault"
   # shellcheck disable=SC2034 # the packer's configure reads it
   intro_dir=$copy
 }

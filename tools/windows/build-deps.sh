@@ -87,11 +87,15 @@ finish() { [ $print_prefix -eq 1 ] && echo "$prefix"; exit 0; }
 
 mkdir -p "$cache"
 # Two runs at once (a packer beside a test) build once: the second waits.
+# The waiting run says every two seconds which run it waits for (its pid,
+# what it builds, since when), as that run wrote it beside the lock.
 exec 9>"$cache/lock"
-if ! flock -n 9; then
-  say "another run is building; waiting for it"
-  flock 9
-fi
+waited=$SECONDS
+until flock -n 9; do
+  say "waiting for another run ($(cat "$cache/lock.holder" 2>/dev/null || echo "it has not said what it builds")), $((SECONDS - waited)) s so far"
+  flock -w 2 9 && break
+done
+echo "pid $$, building the Windows dependencies into $root, since $(date '+%Y-%m-%d %H:%M:%S')" >"$cache/lock.holder"
 [ -f "$root/READY" ] && finish
 
 # Qt's toolchain file for programs names the one it was built with: a copy
