@@ -26,7 +26,7 @@ windows_release() {
   local source=$1 build=$2 work=$3 archive=$4 music=$5 name=$6
   local folder="$work/$name-windows" prefix
 
-  echo "pack-release: the Windows dependencies (built once per machine; the first time takes about 20 minutes)"
+  echo "pack-release: the Windows dependencies (built once per machine; the first time took 225 s on 15 idle cores, many times that under load)"
   prefix=$(pack_run "$source/tools/windows/build-deps.sh" --prefix) || fail "the Windows dependencies could not be built"
   export DIVUVAD_WINDOWS_PREFIX=$prefix
 

@@ -108,7 +108,9 @@ say "building into $root (key from $qtbase_src $qtmm_src $mpg123_src $jpeg_src, 
 if [ -f "$qt_root/READY" ]; then
   say "Qt is in the cache already ($qt_root); the libraries take about 3 minutes"
 else
-  say "this takes about 20 minutes once per machine, at -j$jobs (Qt alone about 15)"
+  # The estimate is the last build's own record, where one is in the cache.
+  last=$(cat "$cache"/*/READY 2>/dev/null | sed -n 's/^built in \([0-9]*\) s.*/\1/p' | tail -n 1)
+  say "this is done once per machine, at -j$jobs; ${last:+the last build here took $last s, }225 s at -j12 on 15 idle cores, many times that under load"
 fi
 mkdir -p "$root/src" "$root/build" "$root/stamps" "$prefix" "$qt_root/stamps"
 started=$SECONDS
