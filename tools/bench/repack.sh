@@ -14,8 +14,12 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 art_mb=${1:-53}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A cache of the bench's own, so that the first pack is cold.
+# A cache of the bench's own, so that the first pack is cold; the Windows
+# dependencies are the machine's, which take minutes to build.
+real_cache=${XDG_CACHE_HOME:-$HOME/.cache}
 export XDG_CACHE_HOME=$work/cache
+mkdir -p "$XDG_CACHE_HOME/divuvad"
+[ ! -d "$real_cache/divuvad/windows" ] || ln -s "$real_cache/divuvad/windows" "$XDG_CACHE_HOME/divuvad/windows"
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-6}
 pack=("$here/tools/pack-release")
 
@@ -39,7 +43,7 @@ seconds() { # COMMAND...: runs it quietly, prints its wall time in seconds
   end=$(date +%s.%N)
   echo "$end - $start" | bc
 }
-ratio() { echo "scale=2; $1 / $2" | bc; }
+ratio() { echo "scale=3; $1 / $2" | bc; }
 change_line() { sed -i "3s/.*/FROST 03 CHANGED $1/" "$work/intro/text.txt"; }
 out() { echo "$work/out/$1"; }
 
@@ -63,7 +67,8 @@ echo "repack, one line changed, kept build: $warm s (ratio $(ratio "$warm" "$fre
 echo "repack, one line changed, kept build, 2 cores: $two s (ratio $(ratio "$two" "$fresh"))"
 echo "intro refused, kept tools: $refused s"
 
-if prefix=$("$here/tools/windows/build-deps.sh" --prefix 2>/dev/null) && [ -d "$prefix" ]; then
+if [ -L "$XDG_CACHE_HOME/divuvad/windows" ] && prefix=$("$here/tools/windows/build-deps.sh" --prefix 2>/dev/null) \
+  && [ -d "$prefix" ]; then
   change_line d
   wfirst=$(seconds "${pack[@]}" --windows "${args[@]}" "$(out wfirst)")
   change_line e
@@ -77,7 +82,7 @@ fi
 folder=$(out warm)/frost02
 today_size=
 today_time=
-for choice in "-6 -T1" "-6 -T6" "-6 -T6 --block-size=8MiB" "-3 -T6" "-0 -T6"; do
+for choice in "-6 -T1" "-6 -T6" "-6 -T6 --block-size=16MiB" "-6 -T6 --block-size=8MiB" "-3 -T6" "-0 -T6"; do
   t=$(seconds env XZ_OPT="$choice" tar -C "${folder%/*}" -cJf "$work/choice.tar.xz" frost02)
   size=$(stat -c %s "$work/choice.tar.xz")
   [ -n "$today_size" ] || { today_size=$size; today_time=$t; }
