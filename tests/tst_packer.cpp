@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -429,6 +430,50 @@ private slots:
         QVERIFY2(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty(),
                  qPrintable(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ')));
         QFile::remove(slow + "/huge.bin");
+    }
+
+    // A long step is never silent: while rar packs, the packer says every
+    // two seconds how far it is and for how long it has packed, in plain
+    // lines, as its output goes to no terminal.
+    void longStepSaysHowFarItIs()
+    {
+        const QString slow = work_.filePath("slow");
+        FileTree::Make(slow, {{"keep.txt", "keep\n"}});
+        QFile huge(slow + "/huge.bin");
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(20LL << 30));
+        huge.close();
+        const auto removeHuge = qScopeGuard([&] { QFile::remove(slow + "/huge.bin"); });
+        QTemporaryDir out;
+        QProcess packer;
+        Start(packer, {"--password-file", work_.filePath("password"), slow, work_.filePath("music.mp3"), out.path()},
+              QProcessEnvironment::systemEnvironment());
+        QVERIFY(packer.waitForStarted());
+        const int pid = packer.processId();
+        const auto endRun = qScopeGuard([&] {
+            if (packer.state() != QProcess::NotRunning) {
+                kill(pid, SIGTERM);
+                if (!packer.waitForFinished(CheckMs)) {
+                    kill(-pid, SIGKILL);
+                    packer.waitForFinished(10000);
+                }
+            }
+        });
+        const QRegularExpression said("^pack-release: packing the art: (\\d+)% \\((\\d+) s\\)$",
+                                      QRegularExpression::MultilineOption);
+        QString output;
+        QSet<int> times;
+        for (QDeadlineTimer deadline(BuildMs); times.size() < 2 && !deadline.hasExpired() &&
+                                               packer.state() == QProcess::Running;) {
+            packer.waitForReadyRead(1000);
+            output += QString::fromUtf8(packer.readAll());
+            for (auto match = said.globalMatch(output); match.hasNext();) {
+                const QRegularExpressionMatch line = match.next();
+                QVERIFY(line.captured(1).toInt() <= 100);
+                times.insert(line.captured(2).toInt());
+            }
+        }
+        QVERIFY2(times.size() >= 2, qPrintable(output));
+        QVERIFY2(!output.contains('\r') && !output.contains("\x1b["), qPrintable(output));
     }
 
     void releaseRestoresTheArtFolder()
