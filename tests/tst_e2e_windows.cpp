@@ -182,7 +182,7 @@ private slots:
 
         int code = -1;
         const QString packed = Run(DIVUVAD_SOURCE_DIR "/tools/pack-release",
-                                   {"--windows", "--build-dir", DIVUVAD_WINDOWS_PACKER_BUILD_DIR, "--password-file",
+                                   {"--windows", "--build-dir", DIVUVAD_WINDOWS_PACKER_BUILD_DIR, "--name", "divuvad02", "--password-file",
                                     work_.filePath("password"), "--intro", work_.filePath("intro"), art_,
                                     work_.filePath("tone.mp3"), releases_.path()},
                                    code, 2400000);

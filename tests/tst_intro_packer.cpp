@@ -307,8 +307,8 @@ private slots:
                 QVERIFY(QDir().mkpath(intro) && QFile::copy(from + u'/' + name, intro + u'/' + name));
         }
         QTemporaryDir out;
-        const PackerRun run = Pack({"--build-dir", QStringLiteral(DIVUVAD_PACKER_BUILD_DIR), "--intro", intro,
-                                    work_.filePath("art"), work_.filePath("music.mp3"), out.path()});
+        const PackerRun run = Pack({"--build-dir", QStringLiteral(DIVUVAD_PACKER_BUILD_DIR), "--name", "divuvad02",
+                                    "--intro", intro, work_.filePath("art"), work_.filePath("music.mp3"), out.path()});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         const QString program = out.filePath("divuvad02/divuvad");
         // The announcement is built into the program, byte for byte.

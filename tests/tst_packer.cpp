@@ -10,7 +10,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -479,6 +481,50 @@ private slots:
         QFile::remove(slow + "/huge.bin");
     }
 
+    // A long step is never silent: while rar packs, the packer says every
+    // two seconds how far it is and for how long it has packed, in plain
+    // lines, as its output goes to no terminal.
+    void longStepSaysHowFarItIs()
+    {
+        const QString slow = work_.filePath("slow");
+        FileTree::Make(slow, {{"keep.txt", "keep\n"}});
+        QFile huge(slow + "/huge.bin");
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(20LL << 30));
+        huge.close();
+        const auto removeHuge = qScopeGuard([&] { QFile::remove(slow + "/huge.bin"); });
+        QTemporaryDir out;
+        QProcess packer;
+        Start(packer, {"--password-file", work_.filePath("password"), slow, work_.filePath("music.mp3"), out.path()},
+              QProcessEnvironment::systemEnvironment());
+        QVERIFY(packer.waitForStarted());
+        const int pid = packer.processId();
+        const auto endRun = qScopeGuard([&] {
+            if (packer.state() != QProcess::NotRunning) {
+                kill(pid, SIGTERM);
+                if (!packer.waitForFinished(CheckMs)) {
+                    kill(-pid, SIGKILL);
+                    packer.waitForFinished(10000);
+                }
+            }
+        });
+        const QRegularExpression said("^pack-release: packing the art: (\\d+)% \\((\\d+) s\\)$",
+                                      QRegularExpression::MultilineOption);
+        QString output;
+        QSet<int> times;
+        for (QDeadlineTimer deadline(BuildMs); times.size() < 2 && !deadline.hasExpired() &&
+                                               packer.state() == QProcess::Running;) {
+            packer.waitForReadyRead(1000);
+            output += QString::fromUtf8(packer.readAll());
+            for (auto match = said.globalMatch(output); match.hasNext();) {
+                const QRegularExpressionMatch line = match.next();
+                QVERIFY(line.captured(1).toInt() <= 100);
+                times.insert(line.captured(2).toInt());
+            }
+        }
+        QVERIFY2(times.size() >= 2, qPrintable(output));
+        QVERIFY2(!output.contains('\r') && !output.contains("\x1b["), qPrintable(output));
+    }
+
     void releaseRestoresTheArtFolder()
     {
         // Every process's command line is read while the packer runs.
@@ -504,7 +550,9 @@ private slots:
         env.insert("LC_ALL", "C");
         const QString releases = releases_.filePath("re;leases");
         const PackerRun run =
-            Pack({"--password-file", work_.filePath("password"), art_, work_.filePath("mu;sic.mp3"), releases}, env);
+            Pack({"--name", "divuvad02", "--password-file", work_.filePath("password"), art_, work_.filePath("mu;sic.mp3"),
+                  releases},
+                 env);
         packing = false;
         watcher.join();
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
@@ -631,6 +679,199 @@ private slots:
         QVERIFY(entries > 3);
     }
 
+    // A command line that the packer cannot take: the first line says what
+    // is wrong, the second where the usage is, and no more follows.
+    void wrongCommandLineSaysWhat_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("says");
+        const QString three = "expected three arguments, ART_DIR MUSIC.mp3 OUT_DIR, not ";
+        QTest::newRow("no arguments") << QStringList{} << three + "0";
+        QTest::newRow("two arguments") << QStringList{"art", "music.mp3"} << three + "2";
+        QTest::newRow("four arguments") << QStringList{"art", "music.mp3", "out", "more"} << three + "4";
+        QTest::newRow("the demo with two") << QStringList{"--demo", "out", "more"}
+                                           << "--demo takes one argument, the output folder, not 2";
+        QTest::newRow("an option without its value") << QStringList{"art", "music.mp3", "out", "--name"}
+                                                     << "--name needs a value";
+        QTest::newRow("an unknown option") << QStringList{"--nmae", "x", "art", "music.mp3", "out"}
+                                           << "unknown option --nmae";
+    }
+    void wrongCommandLineSaysWhat()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, says);
+        QProcess packer;
+        packer.setProcessChannelMode(QProcess::MergedChannels);
+        packer.start(DIVUVAD_SOURCE_DIR "/tools/pack-release", arguments);
+        QVERIFY(packer.waitForFinished(CheckMs));
+        const QString output = QString::fromUtf8(packer.readAll());
+        QCOMPARE(packer.exitCode(), 2);
+        const QStringList lines = output.trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], "pack-release: " + says);
+        QVERIFY2(lines[1].contains("tools/pack-release --help"), qPrintable(output));
+    }
+
+    // What a run takes when it is not told: the release's name from the art
+    // folder, the target folder and the music named after it, and a new
+    // random password kept beside the release, never in it.
+    void defaultsAreSafe_data()
+    {
+        QTest::addColumn<QString>("artName");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("release");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("names from the art folder, a random password")
+            << QStringLiteral("Frost \u00FC 02") << QStringList{} << QStringLiteral("Frost \u00FC 02")
+            << QStringLiteral("Frost \u00FC 02") << "";
+        QTest::newRow("a name given: the target folder and the music follow it")
+            << "art" << QStringList{"--name", "zadov03"} << "zadov03" << "zadov03" << "";
+        QTest::newRow("a name and a target folder given")
+            << "art" << QStringList{"--name", "zadov03", "--folder-name", "ZA-DOV"} << "zadov03" << "ZA-DOV" << "";
+        QTest::newRow("an art folder whose name ends in a dot")
+            << "art." << QStringList{} << "" << ""
+            << "the art folder's name cannot name the release ('art.' is not one, as it ends in a dot or a space, "
+               "which Windows drops): give one with --name NAME";
+        QTest::newRow("an art folder named as a Windows device")
+            << "Aux" << QStringList{} << "" << ""
+            << "the art folder's name cannot name the release ('Aux' is not one, as AUX is a device name on "
+               "Windows): give one with --name NAME";
+    }
+    void defaultsAreSafe()
+    {
+        QFETCH(QString, artName);
+        QFETCH(QStringList, options);
+        QFETCH(QString, release);
+        QFETCH(QString, folder);
+        QFETCH(QString, says);
+        QTemporaryDir arts;
+        const QString art = arts.filePath(artName);
+        FileTree::Make(art, ArtFolder());
+        QTemporaryDir out;
+        const PackerRun run = Pack(options << art << work_.filePath("music.mp3") << out.path(),
+                                   QProcessEnvironment::systemEnvironment(), release.isEmpty() ? CheckMs : BuildMs);
+        const QStringList made = QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (release.isEmpty()) {
+            QVERIFY2(run.exitCode != 0, qPrintable(run.output));
+            QVERIFY2(run.output.contains("pack-release: " + says), qPrintable(run.output));
+            QVERIFY2(made.isEmpty(), qPrintable(made.join(' ')));
+            return;
+        }
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        const QString keptAt = out.filePath(release + ".password");
+        QCOMPARE(made, (QStringList{release, release + ".password", release + ".tar.xz"}));
+        QVERIFY2(run.output.contains("pack-release: no --password-file was given, so the archive has a new random "
+                                     "password, kept in " + keptAt + " (mode 0600"),
+                 qPrintable(run.output));
+        QVERIFY2(run.output.trimmed().endsWith("it unpacks ap_o2.rar into " + folder), qPrintable(run.output));
+        struct stat kept {};
+        QCOMPARE(stat(QFile::encodeName(keptAt).constData(), &kept), 0);
+        QCOMPARE(kept.st_mode & 07777, mode_t(0600));
+        QFile file(keptAt);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray keptBytes = file.readAll();
+        const QString password = QString::fromUtf8(keptBytes).trimmed();
+        // 192 random bits, and not the password in the build's source.
+        QVERIFY2(QRegularExpression("^[0-9a-f]{48}$").match(password).hasMatch(), qPrintable(password));
+        QVERIFY(password != RarFixture::ArchivePassword());
+
+        const QString folderPath = out.filePath(release);
+        QVERIFY(QFileInfo(folderPath + "/" + release + ".mp3").isFile());
+        // The password file is in neither the release folder nor its archive.
+        const Files released = FileTree::Snapshot(folderPath);
+        for (auto it = released.begin(); it != released.end(); ++it)
+            QVERIFY2(!it.key().contains("password") && it.value() != keptBytes, qPrintable(it.key()));
+        QProcess tar;
+        tar.start("tar", {"-tJf", out.filePath(release + ".tar.xz")});
+        QVERIFY(tar.waitForFinished(60000) && tar.exitCode() == 0);
+        const QString listed = QString::fromUtf8(tar.readAllStandardOutput());
+        QVERIFY2(listed.contains(release + "/divuvad\n") && !listed.contains("password"), qPrintable(listed));
+
+        // The archive opens with that password, and not with the build's own.
+        QTemporaryDir restored;
+        QVERIFY(!InstallRun(folderPath, folderPath + "/ap_o2.rar", restored.filePath("own"),
+                            RarFixture::ArchivePassword())
+                     .Succeeded());
+        QVERIFY(InstallRun(folderPath, folderPath + "/ap_o2.rar", restored.filePath(folder), password).Succeeded());
+        QCOMPARE(FileTree::Snapshot(restored.filePath(folder)), FileTree::Snapshot(art));
+    }
+
+    // A release is replaced only when asked, then whole: its old password
+    // file goes with it when the new one has a password of the group's.
+    void replaceSwapsTheWholeRelease()
+    {
+        QTemporaryDir arts;
+        const QString art = arts.filePath("Frost");
+        FileTree::Make(art, ArtFolder());
+        QTemporaryDir out;
+        const QString music = work_.filePath("music.mp3");
+        const PackerRun first = Pack({art, music, out.path()});
+        QVERIFY2(first.exitCode == 0, qPrintable(first.output));
+        const Files before = FileTree::Snapshot(out.path());
+
+        const PackerRun again = Pack({art, music, out.path()}, QProcessEnvironment::systemEnvironment(), CheckMs);
+        QVERIFY2(again.exitCode != 0, qPrintable(again.output));
+        QVERIFY2(again.output.contains("pack-release: " + out.filePath("Frost") +
+                                       " exists already (--replace replaces the release)"),
+                 qPrintable(again.output));
+        QCOMPARE(FileTree::Snapshot(out.path()), before);
+
+        const PackerRun replaced = Pack({"--replace", "--password-file", work_.filePath("password"), art, music, out.path()});
+        QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.output));
+        QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"Frost", "Frost.tar.xz"}));
+        QVERIFY(FileTree::Snapshot(out.filePath("Frost")).value("ap_o2.rar") != before.value("Frost/ap_o2.rar"));
+        QTemporaryDir restored;
+        QVERIFY(InstallRun(out.filePath("Frost"), out.filePath("Frost/ap_o2.rar"), restored.filePath("Frost"), Password)
+                    .Succeeded());
+        QCOMPARE(FileTree::Snapshot(restored.filePath("Frost")), FileTree::Snapshot(art));
+    }
+
+    // Packed twice, the second time with one line of the announcement
+    // changed: the build's own log (Ninja's) shows that only what comes
+    // from that text was built again, and the art was not packed again.
+    void repackBuildsOnlyWhatChanged()
+    {
+        QTemporaryDir intro;
+        QFile text(DIVUVAD_SOURCE_DIR "/assets/text.txt");
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = text.readAll().split('\n');
+        FileTree::Make(intro.path(), {{"text.txt", lines.join('\n')}});
+        const QStringList arguments{"--name", "divuvad02", "--password-file", work_.filePath("password"),
+                                    "--intro", intro.path(), art_, work_.filePath("music.mp3")};
+        QTemporaryDir first;
+        const PackerRun warm = Pack(QStringList(arguments) << first.path());
+        QVERIFY2(warm.exitCode == 0, qPrintable(warm.output));
+        const QMap<QString, QString> before = NinjaLog();
+        QVERIFY(!before.isEmpty());
+
+        lines[2] = "ONE LINE CHANGED";
+        FileTree::Make(intro.path(), {{"text.txt", lines.join('\n')}});
+        QTemporaryDir second;
+        const PackerRun run = Pack(QStringList(arguments) << second.path());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains("pack-release: the art folder is unchanged since the last pack; its archive is "
+                                     "used again"),
+                 qPrintable(run.output));
+        QFile program(second.filePath("divuvad02/divuvad"));
+        QVERIFY(program.open(QIODevice::ReadOnly));
+        QVERIFY(program.readAll().contains(lines[2]));
+
+        const QMap<QString, QString> after = NinjaLog();
+        QStringList rebuilt;
+        for (auto it = after.begin(); it != after.end(); ++it) {
+            if (before.value(it.key()) != it.value())
+                rebuilt << it.key();
+        }
+        // One object compiled again, the announcement's, and the program
+        // linked again; nothing of the rest of the program, the archive
+        // check or the UnRAR library.
+        const QStringList compiled = rebuilt.filter(QRegularExpression("\\.o$"));
+        QCOMPARE(compiled, QStringList{"assets/CMakeFiles/divuvad_intro.dir/divuvad_intro/IntroSettings.cpp.o"});
+        QVERIFY2(rebuilt.contains("release/divuvad"), qPrintable(rebuilt.join(' ')));
+    }
+
     void cleanupTestCase()
     {
         for (auto it = mounts_.rbegin(); it != mounts_.rend(); ++it)
@@ -652,6 +893,22 @@ private:
         });
         packer.start(DIVUVAD_SOURCE_DIR "/tools/pack-release",
                      QStringList{"--build-dir", DIVUVAD_PACKER_BUILD_DIR} + arguments);
+    }
+
+    // Ninja's log of the packer's build: each output with the times and the
+    // hash of the command of its last build.
+    static QMap<QString, QString> NinjaLog()
+    {
+        QFile log(DIVUVAD_PACKER_BUILD_DIR "/.ninja_log");
+        QMap<QString, QString> last;
+        if (!log.open(QIODevice::ReadOnly))
+            return last;
+        for (const QByteArray& line : log.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() == 5)
+                last.insert(QString::fromUtf8(fields[3]), QString::fromUtf8(fields[0] + ' ' + fields[1] + ' ' + fields[2] + ' ' + fields[4]));
+        }
+        return last;
     }
 
     static PackerRun Pack(const QStringList& arguments,

@@ -4,6 +4,5 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$here/tools/setup.sh"
-rm -rf "$here/build/demo-release"
-"$here/tools/pack-release" --demo --build-dir "$here/build/demo-build" "$here/build/demo-release"
+"$here/tools/pack-release" --demo --replace --build-dir "$here/build/demo-build" "$here/build/demo-release"
 exec "$here/build/demo-release/divuvad02/divuvad"

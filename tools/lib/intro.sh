@@ -1,9 +1,9 @@
 # shellcheck shell=bash
-# shellcheck disable=SC2154 # here, work and build_dir are the packer's
+# shellcheck disable=SC2154 # here, work and tools_dir are the packer's
 # The release packer's intro: a group's own announcement, pictures and texts,
 # given as a folder of files (--intro), and the default intro written out as
 # such a folder to start from (--intro-template). Sourced by tools/pack-release,
-# which sets $here (the source tree) and defines fail, configure, build.
+# which sets $here (the source tree) and defines fail and tools_build.
 
 intro_files=(text.txt background.jpg about.txt caption.txt icon.png
   install.bmp install_hover.bmp about.bmp about_hover.bmp exit.bmp exit_hover.bmp)
@@ -134,10 +134,9 @@ intro_take() {
   local given=$1 copy="$work/intro"
   [ -d "$given" ] || fail "the intro folder $given does not exist"
   echo "pack-release: checking the intro $given"
-  configure -DDIVUVAD_ARCHIVE= -DDIVUVAD_MUSIC=
-  build divuvad-checkintro divuvad-dropmetadata
+  tools_build divuvad-checkintro divuvad-dropmetadata
   local fault
-  fault=$("$build_dir/tools/divuvad-checkintro" "$given" 2>&1 >/dev/null) || fail "the intro is refused: $fault"
+  fault=$("$tools_dir/tools/divuvad-checkintro" "$given" 2>&1 >/dev/null) || fail "the intro is refused: $fault"
   mkdir -p "$copy"
   # Every entry is copied, so that the second check sees the names a group
   # gave; a link (made since the first check) is copied as the link it is,
@@ -151,7 +150,7 @@ intro_take() {
       mkdir -p "$copy/$(basename "$entry")"
     fi
   done
-  fault=$("$build_dir/tools/divuvad-checkintro" "$copy" 2>&1 >/dev/null) || fail "the intro is refused: $fault"
+  fault=$("$tools_dir/tools/divuvad-checkintro" "$copy" 2>&1 >/dev/null) || fail "the intro is refused: $fault"
   # What passes may still warn, one line each.
   local warning
   while IFS= read -r warning; do
@@ -160,7 +159,7 @@ intro_take() {
   # The background's metadata does not ship: the build of a Windows release
   # has no tool of its own to drop it.
   if [ -f "$copy/background.jpg" ]; then
-    "$build_dir/tools/divuvad-dropmetadata" "$copy/background.jpg" "$copy/background.jpg" \
+    "$tools_dir/tools/divuvad-dropmetadata" "$copy/background.jpg" "$copy/background.jpg" \
       || fail "cannot drop the metadata of the intro's background.jpg"
   fi
   # shellcheck disable=SC2034 # the packer's configure reads it

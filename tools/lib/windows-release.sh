@@ -2,19 +2,19 @@
 # The Windows half of tools/pack-release: the same archive, music, build
 # settings and intro, cross-built for 64-bit Windows with Debian's MinGW-w64
 # and laid out as NAME-windows (the folder a downloader unpacks) and
-# NAME-windows.zip. Sourced by tools/pack-release, whose fail, pack_run and
-# pack_show_log it uses.
+# NAME-windows.zip. Sourced by tools/pack-release, whose fail, pack_run,
+# pack_step and pack_show_log it uses.
 
 # What the Windows build needs beyond the Linux one, and that neither of its
-# results is in the output folder yet.
+# results is in the output folder yet, unless the run replaces them.
 windows_release_check() {
-  local out_dir=$1 name=$2 made
+  local out_dir=$1 name=$2 replace=${3:-0} made
   command -v x86_64-w64-mingw32-g++-posix >/dev/null \
     || fail "MinGW-w64 is not installed (Debian's g++-mingw-w64-x86-64-posix; tools/setup.sh installs it)"
   command -v zip >/dev/null || fail "zip is not installed (tools/setup.sh installs it)"
   command -v woff2_decompress >/dev/null || fail "woff2_decompress is not installed (Debian's woff2; tools/setup.sh installs it)"
   for made in "$name-windows" "$name-windows.zip"; do
-    [ -e "$out_dir/$made" ] && fail "$out_dir/$made exists already"
+    [ "$replace" -eq 1 ] || [ ! -e "$out_dir/$made" ] || fail "$out_dir/$made exists already (--replace replaces the release)"
   done
   return 0
 }
@@ -36,7 +36,7 @@ windows_release() {
   local source=$1 build=$2 work=$3 archive=$4 music=$5 name=$6
   local folder="$work/$name-windows" prefix
 
-  echo "pack-release: the Windows dependencies (built once per machine; the first time takes about 20 minutes)"
+  echo "pack-release: the Windows dependencies (built once per machine; the first time took 225 s on 15 idle cores, many times that under load)"
   # Into a file, not through $(...): bash holds a signal's trap until a
   # command substitution ends, and this build takes up to an hour.
   pack_run "$source/tools/windows/build-deps.sh" --prefix >"$work/windows-prefix" \
@@ -56,7 +56,7 @@ windows_release() {
       "-DDIVUVAD_ARCHIVE=$archive" "-DDIVUVAD_MUSIC=$music" \
       >"$work/windows-configure.log" 2>&1 \
     || { pack_show_log "$work/windows-configure.log"; fail "the Windows build could not be configured"; }
-  pack_run cmake --build "$build" --target release >"$work/windows-build.log" 2>&1 \
+  pack_step "building the program for Windows" ninja "$work/windows-build.log" cmake --build "$build" --target release \
     || { tail -n 30 "$work/windows-build.log" >"$work/windows-build.tail"; pack_show_log "$work/windows-build.tail"
          fail "the Windows build failed"; }
 
@@ -67,7 +67,8 @@ windows_release() {
   find "$folder" -type f \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} + \
     || fail "the Windows release's programs could not be stripped"
   chmod -R u=rwX,go=rX "$folder"
-  (cd "$work" && pack_run zip -q -r -9 -X "$name-windows.zip" "$name-windows") || fail "the Windows zip could not be written"
+  (cd "$work" && pack_step "writing $name-windows.zip" plain "$work/windows-zip.log" zip -q -r -9 -X "$name-windows.zip" "$name-windows") \
+    || fail "the Windows zip could not be written"
   chmod 644 "$work/$name-windows.zip"
 }
 

@@ -87,11 +87,15 @@ finish() { [ $print_prefix -eq 1 ] && echo "$prefix"; exit 0; }
 
 mkdir -p "$cache"
 # Two runs at once (a packer beside a test) build once: the second waits.
+# The waiting run says every two seconds which run it waits for (its pid,
+# what it builds, since when), as that run wrote it beside the lock.
 exec 9>"$cache/lock"
-if ! flock -n 9; then
-  say "another run is building; waiting for it"
-  flock 9
-fi
+waited=$SECONDS
+until flock -n 9; do
+  say "waiting for another run ($(cat "$cache/lock.holder" 2>/dev/null || echo "it has not said what it builds")), $((SECONDS - waited)) s so far"
+  flock -w 2 9 && break
+done
+echo "pid $$, building the Windows dependencies into $root, since $(date '+%Y-%m-%d %H:%M:%S')" >"$cache/lock.holder"
 [ -f "$root/READY" ] && finish
 
 # Qt's toolchain file for programs names the one it was built with: a copy
@@ -104,7 +108,9 @@ say "building into $root (key from $qtbase_src $qtmm_src $mpg123_src $jpeg_src, 
 if [ -f "$qt_root/READY" ]; then
   say "Qt is in the cache already ($qt_root); the libraries take about 3 minutes"
 else
-  say "this takes about 20 minutes once per machine, at -j$jobs (Qt alone about 15)"
+  # The estimate is the last build's own record, where one is in the cache.
+  last=$(cat "$cache"/*/READY 2>/dev/null | sed -n 's/^built in \([0-9]*\) s.*/\1/p' | tail -n 1)
+  say "this is done once per machine, at -j$jobs; ${last:+the last build here took $last s, }225 s at -j12 on 15 idle cores, many times that under load"
 fi
 mkdir -p "$root/src" "$root/build" "$root/stamps" "$prefix" "$qt_root/stamps"
 started=$SECONDS
