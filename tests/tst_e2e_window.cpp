@@ -1,6 +1,7 @@
 #include "CloseHotSpot.h"
 #include "OnScreen.h"
 #include "PulseServer.h"
+#include "WestonSession.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -334,6 +335,37 @@ private slots:
         QCOMPARE(lines.value(0), "divuvad: " + says);
         QCOMPARE(lines.filter(QStringLiteral("QT_QPA_PLATFORM")).size(), x ? 1 : 0);
         QCOMPARE(lines.filter(QStringLiteral("divuvad:")).size(), 1);
+    }
+
+    void aVariantOfWaylandRunsOnWayland()
+    {
+        cleanup();
+        WestonSession weston;
+        if (!weston.Start())
+            QSKIP("no headless Weston to run on");
+        QProcessEnvironment environment = x_.Environment();
+        environment.remove("DISPLAY");
+        environment.insert("QT_QPA_PLATFORM", "wayland-egl");
+        environment.insert("XDG_RUNTIME_DIR", weston.RuntimeDir());
+        environment.insert("WAYLAND_DISPLAY", weston.Socket());
+        // The client's side of the protocol, to see its window made.
+        environment.insert("WAYLAND_DEBUG", "client");
+        program_.setProcessEnvironment(environment);
+        program_.setWorkingDirectory(workingDir_.path());
+        program_.setProcessChannelMode(QProcess::SeparateChannels);
+        program_.start(DIVUVAD_PROGRAM, {});
+        QVERIFY(program_.waitForStarted(20000));
+        QByteArray said;
+        QDeadlineTimer deadline(XSession::WindowDeadlineMs);
+        while (!said.contains("xdg_toplevel@") && program_.state() == QProcess::Running && !deadline.hasExpired()) {
+            program_.waitForReadyRead(100);
+            said += program_.readAllStandardError();
+        }
+        QVERIFY2(said.contains("xdg_toplevel@"), "no window on the compositor");
+        QCOMPARE(program_.state(), QProcess::Running);
+        QCOMPARE(QString::fromLocal8Bit(said).section(u'\n', 0, 0),
+                 "divuvad: QT_QPA_PLATFORM asks for wayland-egl, a platform this program does not have; using wayland");
+        cleanup();
     }
 
     void soundServerThatDoesNotAnswer_data()

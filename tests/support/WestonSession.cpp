@@ -28,8 +28,9 @@ bool WestonSession::Start()
     env.remove("WAYLAND_DISPLAY");
     env.remove("DISPLAY");
     server_.setProcessEnvironment(env);
-    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Weston speaks at length; its log stays in its runtime folder.
     server_.setStandardOutputFile(QProcess::nullDevice());
+    server_.setStandardErrorFile(runtime_.filePath("weston.log"));
     // The headless back end draws nothing without a renderer, and a client
     // that waits for a frame would wait for ever.
     server_.start(weston, {"--backend=headless-backend.so", "--use-pixman", "--socket=" + Socket(), "--no-config",
