@@ -19,7 +19,7 @@ namespace {
 // that moment, so a refused one is tried again once it has started over.
 std::shared_ptr<void> ConnectToX(const QByteArray& display)
 {
-    for (const int pauseMs : {50, 100, 200, 0}) {
+    for (const int pauseMs : {50, 150, 400, 900, 0}) {
         xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
         if (connection && xcb_connection_has_error(connection) == 0)
             return {connection, [](void* held) { xcb_disconnect(static_cast<xcb_connection_t*>(held)); }};
