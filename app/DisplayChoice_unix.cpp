@@ -1,6 +1,9 @@
 #include "DisplayChoice.h"
 
+#include "PlatformChoice.h"
+
 #include <QFile>
+#include <QThread>
 
 #include <cstring>
 
@@ -11,13 +14,21 @@
 
 namespace {
 
-bool XServerAnswers(const QByteArray& display)
+// A connection to the X server, or null when none answers. A server that
+// starts over as its last client goes closes a connection that came in
+// that moment, so a refused one is tried again once it has started over.
+std::shared_ptr<void> ConnectToX(const QByteArray& display)
 {
-    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
-    const bool answers = connection && xcb_connection_has_error(connection) == 0;
-    if (connection)
-        xcb_disconnect(connection);
-    return answers;
+    for (const int pauseMs : {50, 150, 400, 900, 0}) {
+        xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+        if (connection && xcb_connection_has_error(connection) == 0)
+            return {connection, [](void* held) { xcb_disconnect(static_cast<xcb_connection_t*>(held)); }};
+        // xcb hands out a connection in an error state that must be freed.
+        if (connection)
+            xcb_disconnect(connection);
+        QThread::msleep(pauseMs);
+    }
+    return {};
 }
 
 // A compositor's socket: WAYLAND_DISPLAY as a path, or a name in the
@@ -49,14 +60,20 @@ bool CompositorAnswers(const QByteArray& name)
 DisplayChoice DisplayChoice::Find()
 {
     DisplayChoice choice;
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return choice;
     const QByteArray display = qgetenv("DISPLAY");
-    if (!display.isEmpty() && XServerAnswers(display))
-        return choice;
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-    if (!wayland.isEmpty() && CompositorAnswers(wayland)) {
-        choice.platform_ = "wayland";
+    std::shared_ptr<void> x = display.isEmpty() ? nullptr : ConnectToX(display);
+    const bool compositor = !wayland.isEmpty() && CompositorAnswers(wayland);
+    const PlatformChoice platform = PlatformChoice::For(
+        qEnvironmentVariable("QT_QPA_PLATFORM"),
+        {{QStringLiteral("xcb"), x != nullptr}, {QStringLiteral("wayland"), compositor}});
+    if (platform.Found()) {
+        choice.platform_ = platform.Use().toLocal8Bit();
+        choice.note_ = platform.Note();
+        // Qt's X platform makes its connection while the application is
+        // made; until then this one keeps the server from starting over.
+        if (platform.Use().isEmpty() || platform.Use().startsWith(u"xcb"))
+            choice.held_ = x;
         return choice;
     }
     choice.missing_ = display.isEmpty()

@@ -37,6 +37,10 @@ void TApplication::MessageBox(const QString& text, const QString& caption, Icon 
 {
     QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Information,
                     caption, text, QMessageBox::Ok, mainForm_);
+    // A box says what it was given, character for character: an about text
+    // or a file name that reads as markup is not laid out as a page, and a
+    // link in it goes nowhere.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

@@ -28,6 +28,7 @@ public:
 
     // A modal box with one OK button over every window of the program; the
     // GUI thread goes on handling timers and other events while it is open.
+    // The text is shown as plain text, line breaks kept.
     void MessageBox(const QString& text, const QString& caption, Icon icon);
 
     // The default error handler: cancels mouse grabs, then shows the error's

@@ -13,19 +13,26 @@
 int main(int, char* argv[])
 {
     KeepMessagesOnStandardError();
-    // Qt has nothing to say without a display but an abort.
-    const DisplayChoice display = DisplayChoice::Find();
-    if (!display.Usable()) {
+    const auto say = [argv](const QString& line) {
         std::fprintf(stderr, "%s: %s\n", QFile::encodeName(QFileInfo(QFile::decodeName(argv[0])).fileName()).constData(),
-                     display.Missing().toLocal8Bit().constData());
+                     line.toLocal8Bit().constData());
+    };
+    // Qt has nothing to say without a display, or on a platform it lacks,
+    // but an abort.
+    DisplayChoice display = DisplayChoice::Find();
+    if (!display.Usable()) {
+        say(display.Missing());
         return 1;
     }
+    if (!display.Note().isEmpty())
+        say(display.Note());
     display.Apply();
     int code = 0;
     {
         // The program takes no arguments, and Qt gets none of its own options.
         int argc = 1;
         TApplication application(argc, argv);
+        display.LetGo();
         TForm1 form(ProgramFolder(), ShippedArchive());
         form.show();
         code = application.exec();

@@ -25,8 +25,11 @@ install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QComposePlatformInputContextPlugin RUNTI
         LIBRARY DESTINATION plugins/platforminputcontexts)
 # Qt's Wayland platform, for a Wayland session without an X server, with the
 # shell integration that gives it windows and the decoration of its message
-# boxes. Debian ships these plugins without CMake packages (qt6-wayland), so
-# they are found as files beside the X platform.
+# boxes. Qt 6.4 draws a decoration, the title bar that shows a box's caption,
+# only where a client buffer integration is loaded and allows one: without
+# the EGL integration the boxes have no title bar, though the decoration
+# plugin is there. Debian ships these plugins without CMake packages
+# (qt6-wayland), so they are found as files beside the X platform.
 get_target_property(_xcb_plugin Qt6::QXcbIntegrationPlugin IMPORTED_LOCATION_RELWITHDEBINFO)
 if(NOT _xcb_plugin)
     get_target_property(_xcb_plugin Qt6::QXcbIntegrationPlugin LOCATION)
@@ -34,7 +37,8 @@ endif()
 get_filename_component(_qt_plugins "${_xcb_plugin}" DIRECTORY)
 get_filename_component(_qt_plugins "${_qt_plugins}" DIRECTORY)
 foreach(_wayland IN ITEMS platforms/libqwayland-generic.so wayland-shell-integration/libxdg-shell.so
-                          wayland-decoration-client/libbradient.so)
+                          wayland-decoration-client/libbradient.so
+                          wayland-graphics-integration-client/libqt-plugin-wayland-egl.so)
     if(NOT EXISTS "${_qt_plugins}/${_wayland}")
         message(FATAL_ERROR "Qt's Wayland plugin ${_qt_plugins}/${_wayland} is missing: run tools/setup.sh")
     endif()

@@ -2,6 +2,7 @@
 #include "OnScreen.h"
 #include "PulseServer.h"
 #include "RarFixture.h"
+#include "WestonSession.h"
 #include "XSession.h"
 
 #include <QDeadlineTimer>
@@ -248,6 +249,125 @@ private slots:
         QCOMPARE(program.exitCode(), 1);
         // One line, and only the one.
         QCOMPARE(errors, "divuvad: " + says + "\n");
+    }
+
+    void startsOnAServerThatStartsOverWhenItsLastClientGoes()
+    {
+        cleanup();
+        // A server of a bare session: the program is its only client, and
+        // each end of one leaves it to start over for the next.
+        XSession bare;
+        QVERIFY2(bare.Start(XSession::Reset::WhenLastClientGoes), "Xvfb does not start");
+        for (int start = 1; start <= 40; ++start) {
+            QProcess program;
+            program.setProcessEnvironment(bare.Environment());
+            program.setWorkingDirectory(workingDir_.path());
+            program.start(DIVUVAD_PROGRAM, {});
+            QVERIFY(program.waitForStarted(20000));
+            // Polled while the program runs, so that one that died is told at once.
+            const QString pid = QString::number(program.processId());
+            QDeadlineTimer deadline(XSession::WindowDeadlineMs);
+            QString window;
+            while (window.isEmpty() && program.state() == QProcess::Running && !deadline.hasExpired()) {
+                window = bare.Xdotool({"search", "--onlyvisible", "--pid", pid}).section(u'\n', 0, 0).trimmed();
+                if (window.isEmpty())
+                    program.waitForFinished(50);
+            }
+            QVERIFY2(!window.isEmpty() && program.state() == QProcess::Running,
+                     qPrintable(QStringLiteral("start %1: %2, exit code %3: %4")
+                                    .arg(start)
+                                    .arg(program.exitStatus() == QProcess::CrashExit ? "crashed" : "ended")
+                                    .arg(program.exitCode())
+                                    .arg(QString::fromLocal8Bit(program.readAllStandardError()).trimmed())));
+            program.kill();
+            QVERIFY(program.waitForFinished(XSession::WindowDeadlineMs));
+        }
+    }
+
+    void aPlatformItCannotUseGivesWay_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("wayland");
+        QTest::addColumn<bool>("x");
+        QTest::addColumn<QString>("says");
+        const QString lacking = QStringLiteral("QT_QPA_PLATFORM asks for %1, a platform this program does not have; using xcb");
+        for (const char* name : {"wayland-egl", "minimal", "offscreen", "vnc", "eglfs", "linuxfb", "no-such-platform"})
+            QTest::addRow("%s", name) << name << QString() << true << lacking.arg(name);
+        QTest::newRow("wayland without a compositor")
+            << "wayland" << "wayland-divuvad-none" << true
+            << "QT_QPA_PLATFORM asks for wayland, which does not answer here; using xcb";
+        QTest::newRow("offscreen, DISPLAY not set") << "offscreen" << QString() << false
+                                                    << "no X display: DISPLAY is not set";
+        QTest::newRow("wayland-egl, neither X nor a compositor")
+            << "wayland-egl" << "wayland-divuvad-none" << false
+            << "no X display: DISPLAY is not set, and no Wayland compositor answers at wayland-divuvad-none";
+    }
+    void aPlatformItCannotUseGivesWay()
+    {
+        QFETCH(QString, asked);
+        QFETCH(QString, wayland);
+        QFETCH(bool, x);
+        QFETCH(QString, says);
+        cleanup();
+        QProcessEnvironment environment = x_.Environment();
+        environment.insert("QT_QPA_PLATFORM", asked);
+        environment.remove("WAYLAND_DISPLAY");
+        if (!wayland.isEmpty())
+            environment.insert("WAYLAND_DISPLAY", wayland);
+        if (!x)
+            environment.remove("DISPLAY");
+        program_.setProcessEnvironment(environment);
+        program_.setWorkingDirectory(workingDir_.path());
+        program_.setProcessChannelMode(QProcess::SeparateChannels);
+        program_.start(DIVUVAD_PROGRAM, {});
+        QVERIFY(program_.waitForStarted(20000));
+        if (x) {
+            window_ = x_.WindowOf(program_.processId());
+            QVERIFY2(!window_.isEmpty(), qPrintable(QString::fromLocal8Bit(program_.readAllStandardError())));
+            QCOMPARE(Geometry(), FormLayout::Form);
+            QCOMPARE(program_.state(), QProcess::Running);
+            cleanup();
+        } else {
+            QVERIFY(program_.waitForFinished(XSession::WindowDeadlineMs));
+            QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program_.exitCode(), 1);
+        }
+        // The first line says it, and no other line speaks of it.
+        const QStringList lines = QString::fromLocal8Bit(program_.readAllStandardError()).split(u'\n');
+        QCOMPARE(lines.value(0), "divuvad: " + says);
+        QCOMPARE(lines.filter(QStringLiteral("QT_QPA_PLATFORM")).size(), x ? 1 : 0);
+        QCOMPARE(lines.filter(QStringLiteral("divuvad:")).size(), 1);
+    }
+
+    void aVariantOfWaylandRunsOnWayland()
+    {
+        cleanup();
+        WestonSession weston;
+        if (!weston.Start())
+            QSKIP("no headless Weston to run on");
+        QProcessEnvironment environment = x_.Environment();
+        environment.remove("DISPLAY");
+        environment.insert("QT_QPA_PLATFORM", "wayland-egl");
+        environment.insert("XDG_RUNTIME_DIR", weston.RuntimeDir());
+        environment.insert("WAYLAND_DISPLAY", weston.Socket());
+        // The client's side of the protocol, to see its window made.
+        environment.insert("WAYLAND_DEBUG", "client");
+        program_.setProcessEnvironment(environment);
+        program_.setWorkingDirectory(workingDir_.path());
+        program_.setProcessChannelMode(QProcess::SeparateChannels);
+        program_.start(DIVUVAD_PROGRAM, {});
+        QVERIFY(program_.waitForStarted(20000));
+        QByteArray said;
+        QDeadlineTimer deadline(XSession::WindowDeadlineMs);
+        while (!said.contains("xdg_toplevel@") && program_.state() == QProcess::Running && !deadline.hasExpired()) {
+            program_.waitForReadyRead(100);
+            said += program_.readAllStandardError();
+        }
+        QVERIFY2(said.contains("xdg_toplevel@"), "no window on the compositor");
+        QCOMPARE(program_.state(), QProcess::Running);
+        QCOMPARE(QString::fromLocal8Bit(said).section(u'\n', 0, 0),
+                 "divuvad: QT_QPA_PLATFORM asks for wayland-egl, a platform this program does not have; using wayland");
+        cleanup();
     }
 
     void soundServerThatDoesNotAnswer_data()

@@ -68,6 +68,12 @@ private slots:
                                     << "Nicht genügend Timer verfügbar.";
         QTest::newRow("abort is silent") << Failure([] { throw EAbort(); }) << 0 << "";
         QTest::newRow("not a std::exception") << Failure([] { throw 42; }) << 1 << "Unknown error.";
+        QTest::newRow("markup as written")
+            << Throws("<b>bold</b> <a href=\"file:///etc/passwd\">link</a> <img src=\"file:///etc/x.png\">") << 1
+            << "<b>bold</b> <a href=\"file:///etc/passwd\">link</a> <img src=\"file:///etc/x.png\">.";
+        QTest::newRow("a name that reads as markup, line breaks kept")
+            << Throws("cannot write <u>UNDER/<h1>BIG.txt\n\nNothing was extracted") << 1
+            << "cannot write <u>UNDER/<h1>BIG.txt\n\nNothing was extracted.";
     }
     void shownBox()
     {
@@ -81,6 +87,7 @@ private slots:
             return;
         const auto& box = watcher_.Boxes().front();
         QCOMPARE(box.text, shown);
+        QCOMPARE(box.shown, shown);
         QCOMPARE(box.caption, Application()->Title());
         QCOMPARE(box.caption, QStringLiteral("tst_errorhandler"));
         QCOMPARE(box.icon, QMessageBox::Critical);

@@ -139,6 +139,7 @@ private slots:
         const auto& box = watcher_.Boxes().front();
         QCOMPARE(box.caption, caption);
         QCOMPARE(box.text, text);
+        QCOMPARE(box.shown, text);
         QCOMPARE(box.icon, extracted ? QMessageBox::Information : QMessageBox::Critical);
         QCOMPARE(box.buttonCount, 1);
         QVERIFY(box.applicationModal);
@@ -175,6 +176,23 @@ private slots:
         auto expected = FileTree::Snapshot(source_);
         expected.insert("mine.txt", "kept\n");
         QCOMPARE(FileTree::Snapshot(program_ + "/divuvad02"), expected);
+    }
+
+    void aNameThatReadsAsMarkupIsShownAsWritten()
+    {
+        // An entry that cannot be made, since a file stands where its folder
+        // goes, is named in the box.
+        const QString art = folder_->filePath("markup");
+        FileTree::Make(art, {{"<u>UNDER/<h1>BIG.txt", "big\n"}});
+        QVERIFY(RarFixture::PackEncrypted(art, program_ + "/ap_o2.rar"));
+        FileTree::Make(program_ + "/divuvad02", {{"<u>UNDER", "in the way\n"}});
+        ClickInstall(FormLayout::InstallButton.center());
+        QCOMPARE(int(watcher_.Boxes().size()), 1);
+        const auto& box = watcher_.Boxes().front();
+        QCOMPARE(box.caption, QStringLiteral("Error"));
+        QVERIFY2(box.text.contains(QStringLiteral("\"<u>UNDER/<h1>BIG.txt\"")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(u'\n'), qPrintable(box.text));
+        QCOMPARE(box.shown, box.text);
     }
 
     void typewriterGoesOnWhileTheBoxIsOpen()

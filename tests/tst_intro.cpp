@@ -145,6 +145,8 @@ private:
         QCOMPARE(int(watcher_.Boxes().size()), 1);
         QCOMPARE(watcher_.Boxes().front().caption, QStringLiteral("About"));
         QCOMPARE(watcher_.Boxes().front().text, TextFileStrings(Read(expected)).join(u'\n'));
+        // Tags in a group's text are characters like any other.
+        QCOMPARE(watcher_.Boxes().front().shown, watcher_.Boxes().front().text);
     }
 
     void VerifyCaption(const QString& expected)

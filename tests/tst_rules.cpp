@@ -1,6 +1,7 @@
 #include "CloseHotSpot.h"
 #include "ColourKey.h"
 #include "PictureStack.h"
+#include "PlatformChoice.h"
 
 #include <QBuffer>
 
@@ -8,12 +9,61 @@
 #include <QTest>
 
 // The window's pure rules, without a window: which pixels of a button's
-// bitmap are left out, where the hidden close spot lies, and how the
-// pictures are composed into the one image the background draws.
+// bitmap are left out, where the hidden close spot lies, how the pictures
+// are composed into the one image the background draws, and which Qt
+// platform the program starts on.
 class RulesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void platformChoice_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("x");
+        QTest::addColumn<bool>("wayland");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("note");
+        const QString lacking = QStringLiteral("QT_QPA_PLATFORM asks for %1, a platform this program does not have; using %2");
+        const QString silent = QStringLiteral("QT_QPA_PLATFORM asks for %1, which does not answer here; using %2");
+        QTest::newRow("nothing asked, X") << "" << true << true << true << "" << "";
+        QTest::newRow("nothing asked, Wayland alone") << "" << false << true << true << "wayland" << "";
+        QTest::newRow("nothing asked, nothing answers") << "" << false << false << false << "" << "";
+        QTest::newRow("xcb") << "xcb" << true << false << true << "xcb" << "";
+        QTest::newRow("xcb with options") << "xcb:nograb" << true << false << true << "xcb:nograb" << "";
+        QTest::newRow("wayland") << "wayland" << true << true << true << "wayland" << "";
+        QTest::newRow("wayland-egl goes to Wayland") << "wayland-egl" << true << true << true << "wayland"
+                                                     << lacking.arg("wayland-egl", "wayland");
+        QTest::newRow("wayland-egl without a compositor") << "wayland-egl" << true << false << true << "xcb"
+                                                          << lacking.arg("wayland-egl", "xcb");
+        for (const char* name : {"minimal", "offscreen", "vnc", "eglfs", "linuxfb", "no-such-platform"})
+            QTest::addRow("%s", name) << name << true << true << true << "xcb" << lacking.arg(name, "xcb");
+        QTest::newRow("wayland without a compositor") << "wayland" << true << false << true << "xcb"
+                                                      << silent.arg("wayland", "xcb");
+        QTest::newRow("xcb without an X server") << "xcb" << false << true << true << "wayland"
+                                                 << silent.arg("xcb", "wayland");
+        QTest::newRow("a list, its second answers") << "wayland;xcb" << true << false << true << "xcb" << "";
+        QTest::newRow("a list of none")
+            << "vnc;eglfs" << true << false << true << "xcb"
+            << "QT_QPA_PLATFORM asks for vnc;eglfs, none of which this program can use here; using xcb";
+        QTest::newRow("nothing answers what was asked") << "offscreen" << false << false << false << "" << "";
+        QTest::newRow("blank") << " ; " << true << false << true << "xcb" << "";
+    }
+    void platformChoice()
+    {
+        QFETCH(QString, asked);
+        QFETCH(bool, x);
+        QFETCH(bool, wayland);
+        QFETCH(bool, found);
+        QFETCH(QString, use);
+        QFETCH(QString, note);
+        const PlatformChoice choice
+            = PlatformChoice::For(asked, {{QStringLiteral("xcb"), x}, {QStringLiteral("wayland"), wayland}});
+        QCOMPARE(choice.Found(), found);
+        QCOMPARE(choice.Use(), use);
+        QCOMPARE(choice.Note(), note);
+    }
+
     void pictureStack_data()
     {
         // Three layers over a grey base: red and green overlap at (2, 0),

@@ -509,6 +509,7 @@ private:
     {
         QCOMPARE(box.caption, QStringLiteral("About"));
         QCOMPARE(box.text, QStringLiteral("DIVUVAD 02\nVaNTOKRiL ART DiViSiON \"ZA-DOV\"\nCODE/zEPTONiUS"));
+        QCOMPARE(box.shown, box.text);
         QCOMPARE(box.icon, QMessageBox::Information);
         QCOMPARE(box.buttonCount, 1);
         QVERIFY(box.applicationModal);

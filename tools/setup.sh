@@ -25,6 +25,8 @@ packages=(
   lame sox
   pulseaudio pulseaudio-utils
   xvfb xdotool x11-utils xclip imagemagick
+  # A headless Wayland compositor, for the boxes on Wayland.
+  weston
   fonts-dejavu-core
   dpkg-dev debootstrap
   mpg123

@@ -17,6 +17,9 @@ public:
     struct Box {
         QString caption;
         QString text;
+        // The text as the box lays it out for the eye: the same as `text`
+        // when it is shown as written, without its tags when read as markup.
+        QString shown;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QList<QAbstractButton*>::size_type buttonCount = 0;
         bool applicationModal = false;

@@ -12,13 +12,16 @@ XSession::~XSession()
     }
 }
 
-bool XSession::Start()
+bool XSession::Start(Reset reset)
 {
     server_.setProgram(QStringLiteral("Xvfb"));
     // Without -noreset the server starts over whenever its last client goes,
-    // as between two programs of a test, and a program that connects in
-    // that moment is turned away.
-    server_.setArguments({"-displayfd", "1", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    // as between two programs of a test, and a client that connects in that
+    // moment is turned away: only a test of that asks for it.
+    QStringList arguments{"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    if (reset == Reset::Never)
+        arguments.prepend("-noreset");
+    server_.setArguments(arguments);
     server_.start();
     if (!server_.waitForStarted())
         return false;

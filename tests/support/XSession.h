@@ -16,7 +16,11 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    bool Start();
+    // Whether the server starts over when its last client goes, as a server
+    // of a bare session does.
+    enum class Reset { Never, WhenLastClientGoes };
+
+    bool Start(Reset reset = Reset::Never);
     QString Display() const { return display_; }
 
     // The environment for a program on this display.
