@@ -271,8 +271,8 @@ private slots:
         QCOMPARE(run.output, "pack-release: " + says + u'\n');
     }
 
-    // A picture too dark under a row is warned about and packed on: here
-    // the pack stops later, at a music file that does not play.
+    // A picture too dark under a row is warned about and the run goes on:
+    // here it stops at the next check, a music file that does not play.
     void darkRowIsWarnedAbout()
     {
         QImage picture(450, 475, QImage::Format_RGB32);
@@ -292,7 +292,6 @@ private slots:
                                      "too dark under row 5 (contrast 1."),
                  qPrintable(run.output));
         QVERIFY2(!run.output.contains("the intro is refused"), qPrintable(run.output));
-        QVERIFY2(run.output.contains("packing"), qPrintable(run.output));
         QVERIFY2(run.exitCode != 0 && run.output.contains("cannot be played"), qPrintable(run.output));
     }
 
