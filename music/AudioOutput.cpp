@@ -1,5 +1,7 @@
 #include "AudioOutput.h"
 
+#include "MusicThreadName.h"
+
 #include <algorithm>
 
 AudioOutput::AudioOutput(std::shared_ptr<Playback> playback, std::function<void()> ended,
@@ -34,6 +36,7 @@ void AudioOutput::Wake()
 
 void AudioOutput::Run()
 {
+    NameMusicThread();
     int rate = 0;
     int channels = 0;
     {
