@@ -2,7 +2,8 @@
 # Every speed and memory figure of the program, each beside its anchor and as
 # a ratio, in one run on a private X server and PulseAudio null sink:
 #   tools/bench/run.sh [BUILD_DIR]      (BENCH_LINES=63 types the whole text;
-#                                        BENCH_EXTRACTION=0 leaves extraction out)
+#                                        BENCH_EXTRACTION=0 leaves extraction out;
+#                                        BENCH_SECONDS=20 is each CPU measurement)
 # Extraction runs through the extraction class with the UnRAR library that a
 # release ships, against `unrar x`; the window against a bare Qt window that
 # paints the same picture; the music thread against `mpg123 --loop -1`; the
@@ -104,7 +105,7 @@ row "Start → window on the screen, 1-hour MP3" "$(awk -v s="$hour" 'BEGIN { pr
     "bare window $(awk -v s="$bare" 'BEGIN { printf "%.1f ms", s * 1000 }')" "$(ratio "$hour" "$bare")"
 
 echo "bench: CPU and memory while typing" >&2
-measure_seconds=20
+measure_seconds=${BENCH_SECONDS:-20}
 busy() {
   # prints: cpu-percent peak-kB [music-thread-percent]
   local result pid a b ta tb
