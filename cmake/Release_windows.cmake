@@ -1,6 +1,6 @@
 # The Windows release folder: the program with every DLL it loads that a
-# Windows 10 or 11 desktop lacks (Qt's, libmpg123's, libjpeg's and MinGW's
-# C++ runtime), and the Qt plugins in folders beside it, where Qt finds them
+# Windows 10 or 11 desktop lacks (Qt's, libmpg123's, libjpeg's, SDL2's and
+# MinGW's C++ runtime), and the Qt plugins in folders beside it, where Qt finds them
 # without a qt.conf.
 
 add_dependencies(release unrar-library)
@@ -23,10 +23,10 @@ endforeach()
 # checks that each is either here or the system's own.
 set(_qt_bin "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
 set(_dlls)
-foreach(_module IN ITEMS Core Gui Widgets Network Multimedia)
+foreach(_module IN ITEMS Core Gui Widgets)
     list(APPEND _dlls "${_qt_bin}/Qt6${_module}.dll")
 endforeach()
-list(APPEND _dlls "${_qt_bin}/libmpg123-0.dll" "${_qt_bin}/libjpeg-62.dll")
+list(APPEND _dlls "${_qt_bin}/libmpg123-0.dll" "${_qt_bin}/libjpeg-62.dll" "${_qt_bin}/SDL2.dll")
 # MinGW's C++ runtime, where the compiler keeps it.
 foreach(_runtime IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${_runtime}

@@ -1,7 +1,6 @@
 #include "AudioOutput.h"
 
-#include <QAudioFormat>
-#include <QAudioSink>
+#include "MusicThreadName.h"
 
 #include <algorithm>
 
@@ -11,131 +10,116 @@ AudioOutput::AudioOutput(std::shared_ptr<Playback> playback, std::function<void(
     , ended_(std::move(ended))
     , noDevice_(std::move(noDevice))
 {
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(FeedMilliseconds);
-    connect(&timer_, &QTimer::timeout, this, &AudioOutput::Tick);
-    retry_.setSingleShot(true);
-    retry_.setInterval(ReconnectMilliseconds);
-    connect(&retry_, &QTimer::timeout, this, &AudioOutput::AskAgain);
 }
 
 AudioOutput::~AudioOutput()
 {
-    if (question_)
-        question_->Withdraw();
-    timer_.stop();
-    if (sink_)
-        sink_->stop();
-}
-
-void AudioOutput::Connect()
-{
-    question_ = SoundDevices::AskForDefaultOutput(this, [this](const QAudioDevice& device) {
-        question_.reset();
-        if (!Start(device))
-            noDevice_();
-    });
-}
-
-bool AudioOutput::Start(const QAudioDevice& device)
-{
-    QAudioFormat format;
     {
         const std::lock_guard guard(playback_->lock);
-        format.setSampleRate(playback_->decoder.SampleRate());
-        format.setChannelCount(playback_->decoder.Channels());
+        quit_ = true;
     }
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (device.isNull() || !device.isFormatSupported(format))
-        return false;
-    sink_ = std::make_unique<QAudioSink>(device, format);
-    sink_->setBufferSize(format.bytesForDuration(BufferMilliseconds * 1000));
-    device_ = sink_->start();
-    if (!device_ || sink_->error() != QAudio::NoError) {
-        sink_.reset();
-        device_ = nullptr;
-        return false;
-    }
-    buffer_.resize(format.bytesForDuration(BufferMilliseconds * 1000));
-    timer_.start();
-    return true;
+    wake_.notify_all();
+    output_.Cancel();
+    if (thread_.joinable())
+        thread_.join();
 }
 
-void AudioOutput::Tick()
+void AudioOutput::Start()
 {
-    feedsSinceTick_ = 0;
-    if (Lost()) {
-        Reconnect();
+    thread_ = std::thread([this] { Run(); });
+}
+
+void AudioOutput::Wake()
+{
+    wake_.notify_all();
+}
+
+void AudioOutput::Run()
+{
+    NameMusicThread();
+    int rate = 0;
+    int channels = 0;
+    {
+        const std::lock_guard guard(playback_->lock);
+        rate = playback_->decoder.SampleRate();
+        channels = playback_->decoder.Channels();
+    }
+    buffer_.resize(std::size_t(std::int64_t(rate) * SoundOutput::BufferMilliseconds / 1000 * 2 * channels));
+
+    if (!output_.Open(rate, channels)) {
+        {
+            const std::lock_guard guard(playback_->lock);
+            if (!quit_)
+                noDevice_();
+        }
+        // A machine without a sound server stays silent; nothing is asked
+        // again.
+        std::unique_lock lock(playback_->lock);
+        wake_.wait(lock, [this] { return quit_; });
         return;
     }
-    Feed();
-}
-
-bool AudioOutput::Lost() const
-{
-    // Qt's sink stops with an error of its own when the server is gone.
-    return sink_ && (sink_->error() == QAudio::FatalError || sink_->error() == QAudio::IOError
-                     || sink_->state() == QAudio::StoppedState);
-}
-
-void AudioOutput::Reconnect()
-{
-    timer_.stop();
-    device_ = nullptr;
-    pending_.clear();
-    sink_.reset();
-    retry_.start();
-}
-
-void AudioOutput::AskAgain()
-{
-    // There is no end to the asking but the player's: a server may take
-    // any time to come back.
-    question_ = SoundDevices::AskForDefaultOutput(this, [this](const QAudioDevice& device) {
-        question_.reset();
-        if (!Start(device))
-            retry_.start();
-    });
-}
-
-void AudioOutput::FeedNow()
-{
-    if (++feedsSinceTick_ <= FeedsBetweenTicks)
-        Feed();
-}
-
-void AudioOutput::Feed()
-{
-    if (!device_)
-        return;
-    qint64 room = sink_->bytesFree();
-    if (!pending_.isEmpty() && room > 0) {
-        const qint64 written = std::max<qint64>(0, device_->write(pending_));
-        pending_.remove(0, written);
-        room -= written;
+    while (WaitForPlay()) {
+        if (!output_.IsOpen()) {
+            // There is no end to the asking but the player's: a server may
+            // take any time to come back.
+            if (!output_.Open(rate, channels) && !Pause(Reconnect))
+                break;
+            continue;
+        }
+        const std::int64_t room = output_.WaitForRoom();
+        if (room < 0) {
+            output_.Close();
+            continue;
+        }
+        const std::int64_t decoded = Decode(room);
+        if (decoded > 0 && !output_.Write(buffer_.data(), decoded))
+            output_.Close();
     }
-    if (!pending_.isEmpty())
-        return;
+    output_.Close();
+}
+
+bool AudioOutput::WaitForPlay()
+{
+    std::unique_lock lock(playback_->lock);
+    wake_.wait(lock, [this] { return quit_ || playback_->playing; });
+    return !quit_;
+}
+
+bool AudioOutput::Pause(std::chrono::steady_clock::duration howLong)
+{
+    std::unique_lock lock(playback_->lock);
+    return !wake_.wait_for(lock, howLong, [this] { return quit_; });
+}
+
+std::int64_t AudioOutput::Decode(std::int64_t room)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - whileStarted_ >= While) {
+        whileStarted_ = now;
+        playsInWhile_ = 0;
+    } else if (playsInWhile_ >= PlaysPerWhile) {
+        Pause(whileStarted_ + While - now);
+        return 0;
+    }
 
     const std::lock_guard guard(playback_->lock);
-    if (!playback_->playing)
-        return;
+    if (!playback_->playing || quit_)
+        return 0;
     Mp3Decoder& decoder = playback_->decoder;
-    while (room >= decoder.FrameBytes()) {
+    std::int64_t total = 0;
+    room = std::min<std::int64_t>(room, std::int64_t(buffer_.size()));
+    while (room - total >= decoder.FrameBytes()) {
         bool ended = false;
-        const qint64 decoded = decoder.Read(buffer_.data(), std::min<qint64>(room, buffer_.size()), ended);
-        if (decoded > 0) {
-            const qint64 written = std::max<qint64>(0, device_->write(buffer_.constData(), decoded));
-            if (written < decoded)
-                pending_ = buffer_.mid(written, decoded - written);
-            room -= decoded;
-        }
+        const std::int64_t decoded = decoder.Read(buffer_.data() + total, room - total, ended);
+        total += std::max<std::int64_t>(0, decoded);
         if (ended) {
             playback_->playing = false;
+            ++playsInWhile_;
             ended_();
-            return;
+            break;
         }
-        if (decoded == 0 || !pending_.isEmpty())
-            return;
+        if (decoded <= 0)
+            break;
     }
+    return total;
 }

@@ -11,7 +11,6 @@ TMediaPlayer::TMediaPlayer(QObject* owner)
     : QObject(owner)
     , playback_(std::make_shared<Playback>())
 {
-    thread_.setObjectName(QStringLiteral("music"));
 }
 
 TMediaPlayer::~TMediaPlayer()
@@ -35,12 +34,10 @@ void TMediaPlayer::Open()
 
     // The device is looked for on the audio thread: a sound server that
     // does not answer holds up nothing but the music.
-    thread_.start();
-    output_ = new AudioOutput(
+    output_ = std::make_unique<AudioOutput>(
         playback_, [this] { QueueNotice(TMPNotifyValues::nvSuccessful); },
         [this] { QMetaObject::invokeMethod(this, [this] { DeviceMissing(); }, Qt::QueuedConnection); });
-    output_->moveToThread(&thread_);
-    QMetaObject::invokeMethod(output_, &AudioOutput::Connect, Qt::QueuedConnection);
+    output_->Start();
 }
 
 void TMediaPlayer::DeviceMissing()
@@ -69,7 +66,7 @@ void TMediaPlayer::Play()
     // A play that was going on ends here, and its waiter hears of it.
     if (ExchangePlaying(true))
         QueueNotice(TMPNotifyValues::nvSuperseded);
-    QMetaObject::invokeMethod(output_, &AudioOutput::FeedNow, Qt::QueuedConnection);
+    output_->Wake();
     error_ = Result::Ok;
 }
 
@@ -110,15 +107,8 @@ bool TMediaPlayer::Playing() const
 
 void TMediaPlayer::ReleaseOutput()
 {
-    if (output_) {
-        // The device is closed on its own thread, before the thread ends.
-        QMetaObject::invokeMethod(output_, [this] { delete output_; }, Qt::BlockingQueuedConnection);
-        output_ = nullptr;
-    }
-    if (thread_.isRunning()) {
-        thread_.quit();
-        thread_.wait();
-    }
+    // The device is closed on its own thread, before the thread ends.
+    output_.reset();
 }
 
 void TMediaPlayer::Close()

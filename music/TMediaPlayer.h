@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QThread>
 
 #include <cstdint>
 #include <memory>
@@ -60,8 +59,7 @@ private:
     void DeviceMissing();
 
     std::shared_ptr<Playback> playback_;
-    QThread thread_;
-    AudioOutput* output_ = nullptr;
+    std::unique_ptr<AudioOutput> output_;
     bool open_ = false;
     bool deviceMissing_ = false;
     Result error_ = Result::Ok;

@@ -242,9 +242,12 @@ private slots:
         QVERIFY(!release.isEmpty());
         const QStringList names = Names(release);
         for (const char* shipped : {"divuvad.exe", "unrar.dll", "ap_o2.rar", "divuvad02.mp3", "Qt6Core.dll",
-                                    "Qt6Gui.dll", "Qt6Widgets.dll", "Qt6Multimedia.dll", "platforms/qwindows.dll",
+                                    "Qt6Gui.dll", "Qt6Widgets.dll", "SDL2.dll", "platforms/qwindows.dll",
                                     "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll"})
             QVERIFY2(names.contains(shipped), shipped);
+        // The music plays through SDL2: nothing of Qt's own sound.
+        for (const char* absent : {"Qt6Multimedia.dll", "Qt6Network.dll"})
+            QVERIFY2(!names.contains(absent), absent);
         QCOMPARE(QFile(release + "/divuvad02.mp3").size(), QFile(work_.filePath("tone.mp3")).size());
 
         QStringList here;

@@ -8,6 +8,7 @@
 #include "ToneFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
@@ -303,6 +304,32 @@ private slots:
         qInfo("heard %.2f s", heard.HeardSeconds());
         QVERIFY2(heard.HeardSeconds() > 1.0, qPrintable(QString::number(heard.HeardSeconds())));
         QVERIFY(form_->MediaPlayer1->Playing());
+    }
+
+    void comesBackAfterTheServerRestarts()
+    {
+        StartWindow("two.mp3");
+        QVERIFY(StreamsBecome(1));
+        // Not once but every time: the second return finds a player that
+        // has already connected again once. The server stays away longer
+        // than a player that tries once, 3 s after the loss, would wait.
+        for (int round = 1; round <= 2; ++round) {
+            pulse_.Stop();
+            QTest::qWait(3500);
+            QVERIFY2(pulse_.Start(), qPrintable(pulse_.Error()));
+            QElapsedTimer back;
+            back.start();
+            QVERIFY2(StreamsBecome(1), qPrintable(QString::number(round)));
+            qInfo("return %d: the music's stream is there again %lld ms after the server", round, back.elapsed());
+            QVERIFY(pulse_.StartRecording());
+            QTest::qWait(1500);
+            const Listening heard = Listening::To(pulse_.StopRecording());
+            qInfo("return %d: heard %.2f s, longest quiet run %.2f ms", round, heard.HeardSeconds(),
+                  heard.LongestQuietMs());
+            QVERIFY2(heard.HeardSeconds() > 1.2, qPrintable(QString::number(heard.HeardSeconds())));
+            QVERIFY2(heard.LongestQuietMs() < 3.0, qPrintable(QString::number(heard.LongestQuietMs())));
+        }
+        QCOMPARE(int(watcher_.Boxes().size()), 0);
     }
 
     void closingTheWindowEndsTheMusic()

@@ -572,9 +572,12 @@ private slots:
             entry += QFileInfo(release_ + "/" + entry).isDir() ? "/" : "";
         QCOMPARE(top, ReleaseTop);
         const Files libraries = FileTree::Snapshot(release_ + "/lib");
-        for (const char* library : {"libQt6Core.so.6", "libQt6Widgets.so.6", "libQt6Multimedia.so.6", "libQt6XcbQpa.so.6",
+        for (const char* library : {"libQt6Core.so.6", "libQt6Widgets.so.6", "libQt6XcbQpa.so.6",
                                     "libmpg123.so.0", "libjpeg.so.62", "libicuuc.so.72"})
             QVERIFY2(libraries.contains(library), library);
+        // The music speaks to the sound server through libpulse alone.
+        for (const char* absent : {"libQt6Multimedia.so.6", "libQt6Network.so.6"})
+            QVERIFY2(!libraries.contains(absent), absent);
         for (auto it = libraries.begin(); it != libraries.end(); ++it) {
             for (const char* base : {"libc.so", "libstdc++", "libX11.so", "libxcb.so", "libfontconfig", "libfreetype",
                                      "libpulse"})

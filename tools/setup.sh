@@ -16,11 +16,11 @@ apt_opts=(-y -q -o DPkg::Lock::Timeout=600)
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6multimedia6
+  qt6-base-dev qt6-base-dev-tools
   qt6-qpa-plugins qt6-wayland libgl-dev
   libjpeg62-turbo-dev
   libssl-dev icu-devtools
-  libmpg123-dev
+  libmpg123-dev libpulse-dev
   libunrar5 libunrar-dev rar unrar
   lame sox
   pulseaudio pulseaudio-utils

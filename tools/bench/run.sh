@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Every speed and memory figure of the program, each beside its anchor and as
 # a ratio, in one run on a private X server and PulseAudio null sink:
-#   tools/bench/run.sh [BUILD_DIR]      (BENCH_LINES=63 types the whole text)
+#   tools/bench/run.sh [BUILD_DIR]      (BENCH_LINES=63 types the whole text;
+#                                        BENCH_EXTRACTION=0 leaves extraction out;
+#                                        BENCH_SECONDS=20 is each CPU measurement)
 # Extraction runs through the extraction class with the UnRAR library that a
 # release ships, against `unrar x`; the window against a bare Qt window that
 # paints the same picture; the music thread against `mpg123 --loop -1`; the
@@ -11,9 +13,10 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$here/build}
 lines=${BENCH_LINES:-63}
+extraction=${BENCH_EXTRACTION:-1}
 source "$here/tools/lib/session.sh"
 cmake --build "$build" --target release divuvad-bench-extract divuvad-bench-timer divuvad-bench-bare-window \
-  divuvad-bench-install-ticks >/dev/null
+  divuvad-bench-install-ticks divuvad-bench-minimal-window >/dev/null
 
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; end_session; rm -rf "$work"' EXIT
@@ -50,6 +53,7 @@ extract() {
   row "$label" "$ours s" "\`unrar x\` $theirs s" "$(ratio "$ours" "$theirs")"
 }
 echo "bench: extraction" >&2
+[ "$extraction" = 1 ] || extract() { :; }
 extract "Install in a packed release (archive checked, then extracted), 200 MB, \`-hp\` (aim ≤ 0.55)" 200 3 8 --checked
 extract "Install, 200 MB, \`-hp\`, no archive check" 200 3
 extract "Install, 200 MB, no password (what is left without AES)" 200 3 8 --plain
@@ -110,8 +114,12 @@ startup() {
 }
 ours=$(startup "$release/divuvad")
 bare=$(startup "$tools/divuvad-bench-bare-window")
+minimal=$(startup "$tools/divuvad-bench-minimal-window" "$here/assets/background.jpg")
 row "Start → window on the screen, 14 s demo tune (aim ≤ 1.3)" "$(awk -v s="$ours" 'BEGIN { printf "%.1f ms", s * 1000 }')" \
     "bare window $(awk -v s="$bare" 'BEGIN { printf "%.1f ms", s * 1000 }')" "$(ratio "$ours" "$bare")"
+row "Start → window on the screen, against the least Qt Widgets window (aim ≤ 1.15)" \
+    "$(awk -v s="$ours" 'BEGIN { printf "%.1f ms", s * 1000 }')" \
+    "minimal window $(awk -v s="$minimal" 'BEGIN { printf "%.1f ms", s * 1000 }')" "$(ratio "$ours" "$minimal")"
 sox -n -r 44100 -c 2 -b 16 "$work/hour.wav" synth 3600 sine 441 vol 0.3
 lame --quiet -b 32 "$work/hour.wav" "$work/hour.mp3"
 rm -f "$work/hour.wav"
@@ -122,7 +130,7 @@ row "Start → window on the screen, 1-hour MP3" "$(awk -v s="$hour" 'BEGIN { pr
     "bare window $(awk -v s="$bare" 'BEGIN { printf "%.1f ms", s * 1000 }')" "$(ratio "$hour" "$bare")"
 
 echo "bench: CPU and memory while typing" >&2
-measure_seconds=20
+measure_seconds=${BENCH_SECONDS:-20}
 busy() {
   # prints: cpu-percent peak-kB [music-thread-percent]
   local result pid a b ta tb
@@ -162,6 +170,9 @@ a=$(cpu "/proc/$mp/stat"); sleep "$measure_seconds"; b=$(cpu "/proc/$mp/stat")
 kill "$mp"; wait "$mp" 2>/dev/null || true
 mpg_cpu=$(awk -v a="$a" -v b="$b" -v s="$measure_seconds" 'BEGIN { printf "%.2f", (b - a) * 100 / s }')
 row "Music thread alone" "$ours_music %" "\`mpg123 --loop -1\` $mpg_cpu %" "$(ratio "$ours_music" "$mpg_cpu")"
+fair=$(awk -v a="$bare_cpu" -v b="$mpg_cpu" 'BEGIN { printf "%.2f", a + b }')
+row "CPU while typing, with music, against the fair anchor (aim ≤ 0.95)" "$ours_cpu % of a core" \
+    "bare window $bare_cpu % + \`mpg123 --loop -1\` $mpg_cpu % = $fair %" "$(ratio "$ours_cpu" "$fair")"
 row "Peak memory" "$((ours_peak / 1024)) MiB" "bare window $((bare_peak / 1024)) MiB" "$(ratio "$ours_peak" "$bare_peak")"
 
 echo "bench: the join of the loop" >&2

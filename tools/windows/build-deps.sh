@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds what the Windows release is linked with and ships: shared Qt 6.4.2
-# (qtbase and qtmultimedia), libmpg123 and libjpeg-turbo, all from Debian's
+# (qtbase), libmpg123, libjpeg-turbo and SDL2's sound, all from Debian's
 # own source packages with our patches, cross-compiled with Debian's
 # MinGW-w64. The result lives in a cache outside the work tree, keyed by the
 # source versions, the options and our patches, so a machine builds it once;
@@ -35,7 +35,6 @@ die() { say "$*"; exit 1; }
 toolchain=$here/tools/windows/mingw-w64.cmake
 patch_dir=$here/tools/windows/patches
 mingw=x86_64-w64-mingw32
-mingw_lib=/usr/$mingw/lib
 
 # The sources are the versions of Debian's packages that the machine has
 # installed, so the host tools of Qt match the Qt that is cross-built.
@@ -44,9 +43,9 @@ source_of() {
     || die "$1 is not installed: run tools/setup.sh"
 }
 qtbase_src=$(source_of qt6-base-dev)
-qtmm_src=$(source_of libqt6multimedia6)
 mpg123_src=$(source_of libmpg123-dev)
 jpeg_src=$(source_of libjpeg62-turbo-dev)
+sdl_src=$(source_of libsdl2-2.0-0)
 compiler=$(source_of g++-mingw-w64-x86-64-posix)/$(source_of mingw-w64-x86-64-dev)
 
 qtbase_opts=(-xplatform win32-g++ -qt-host-path /usr -release -shared
@@ -57,10 +56,19 @@ qtbase_opts=(-xplatform win32-g++ -qt-host-path /usr -release -shared
   # includes, and MinGW has none.
   -no-feature-tabletevent
   -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion)
-qtmm_opts=(-DFEATURE_spatialaudio=OFF -DFEATURE_ffmpeg=OFF -DFEATURE_gstreamer=OFF
-  -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_MULTIMEDIA_SKIP_WMF_PLUGIN=ON)
 mpg123_opts=(--enable-shared --disable-static --enable-network=no --with-audio=dummy --enable-modules=no)
 jpeg_opts=(-DENABLE_STATIC=OFF -DWITH_TURBOJPEG=OFF -DCMAKE_ASM_NASM_COMPILER=nasm)
+# SDL2 for the sound, through WASAPI (and winmm, which SDL always builds on
+# Windows, where WASAPI fails); nothing of its input or rendering. Its
+# Windows video stays: SDL's table of its own functions names it, and the
+# DLL does not link without it.
+sdl_opts=(-DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+  -DSDL_AUDIO=ON -DSDL_WASAPI=ON -DSDL_DIRECTX=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF
+  -DSDL_VIDEO=ON -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF
+  -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
+  -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF -DSDL_RENDER_D3D=OFF
+  # The DLL goes out without its symbols, which only a debugger reads.
+  -DCMAKE_SHARED_LINKER_FLAGS=-s)
 
 # Two layers, each with a key of its own: Qt, which takes most of the time,
 # and the libraries built on it. A change to the libraries alone starts from
@@ -72,8 +80,8 @@ qt_key=$( {
   (cd "$patch_dir" && find . -path './qtbase/*' -type f -name '*.patch' | LC_ALL=C sort | xargs -r sha256sum)
 } | sha256sum | cut -c1-16)
 key=$( {
-  echo "qt-$qt_key $qtmm_src $mpg123_src $jpeg_src"
-  echo "${qtmm_opts[*]}"; echo "${mpg123_opts[*]}"; echo "${jpeg_opts[*]}"
+  echo "qt-$qt_key $mpg123_src $jpeg_src $sdl_src"
+  echo "${mpg123_opts[*]}"; echo "${jpeg_opts[*]}"; echo "${sdl_opts[*]}"
   (cd "$patch_dir" && find . -type f -name '*.patch' ! -path './qtbase/*' | LC_ALL=C sort | xargs -r sha256sum)
 } | sha256sum | cut -c1-16)
 
@@ -104,7 +112,7 @@ mkdir -p "$qt_root" "$root"
 [ -f "$qt_root/READY" ] || cp "$toolchain" "$qt_root/mingw-w64.cmake"
 toolchain=$qt_root/mingw-w64.cmake
 
-say "building into $root (key from $qtbase_src $qtmm_src $mpg123_src $jpeg_src, options and patches)"
+say "building into $root (key from $qtbase_src $mpg123_src $jpeg_src $sdl_src, options and patches)"
 if [ -f "$qt_root/READY" ]; then
   say "Qt is in the cache already ($qt_root); the libraries take about 3 minutes"
 else
@@ -164,6 +172,15 @@ fetch() {
   fi
 }
 
+sdl2() {
+  fetch sdl2 "$sdl_src"
+  local b=$root/build/sdl2
+  rm -rf "$b"
+  cmake -S "$root/src/sdl2" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release "${sdl_opts[@]}" >&2
+  build_and_install "$b"
+}
+
 # Ninja's own [n/m] lines are the progress of the long steps.
 build_and_install() {
   cmake --build "$1" --parallel "$jobs" >&2
@@ -191,21 +208,6 @@ qtbase() {
   done || true
 }
 
-qtmultimedia() {
-  fetch qtmultimedia "$qtmm_src"
-  local b=$root/build/qtmultimedia wmf=()
-  local lib
-  for lib in MF:mf MFUUID:mfuuid MFPLAT:mfplat MFCORE:mfcore PROPSYS:propsys; do
-    wmf+=("-DWMF_${lib%%:*}_LIBRARY=$mingw_lib/lib${lib#*:}.a")
-  done
-  rm -rf "$b"
-  cmake -S "$root/src/qtmultimedia" -B "$b" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release \
-    "${qtmm_opts[@]}" "${wmf[@]}" >&2
-  build_and_install "$b"
-}
-
 mpg123() {
   fetch mpg123 "$mpg123_src"
   local b=$root/build/mpg123
@@ -225,9 +227,9 @@ libjpeg() {
 }
 
 step qtbase qtbase
-step qtmultimedia qtmultimedia
 step mpg123 mpg123
 step libjpeg libjpeg
+step sdl2 sdl2
 
 # The build trees are over a gigabyte and never needed again.
 rm -rf "$root/build" "$root/src"
