@@ -1,6 +1,6 @@
 #pragma once
 
 // Ends the process with `code` once the program has released everything of
-// its own. How depends on the system: where the sound engine cannot be torn
-// down safely at exit, without running the destructors of static objects.
+// its own. How depends on the system: on Linux without running the
+// destructors of static objects of the libraries it loaded.
 [[noreturn]] void EndProcess(int code);

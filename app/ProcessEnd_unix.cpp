@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-// The destructors of static objects are not run. Qt's sound engine is one
-// of them: it disconnects from the sound server without holding the lock of
-// libpulse's own thread, which now and then aborts the process in libpulse
-// (assertions in pa_mainloop_poll or cleanup_io_events) just as it ends.
+// The destructors of static objects are not run. The music's thread has
+// ended and closed its libpulse connection by now; what is left are the
+// static objects of the libraries loaded at run time (Qt's plugins among
+// them), none of which holds anything that must be written at exit, and
+// one of which (Qt's sound engine, when the music went through it) used to
+// abort the process in libpulse just as it ended.
 void EndProcess(int code)
 {
     std::fflush(nullptr);

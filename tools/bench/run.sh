@@ -104,8 +104,8 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 echo "bench: start to first frame" >&2
 startup() {
-  local i result
-  for i in 1 2 3 4 5; do
+  local result
+  for _ in 1 2 3 4 5; do
     result=$(first_frame "$@")
     kill "${result#* }"
     wait "${result#* }" 2>/dev/null || true

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the hard-case and bench scripts: a private PulseAudio daemon
 # with a null sink and a private X server, for programs started after it.
 #   start_session WORK_DIR    exports DISPLAY, PULSE_SERVER and the rest
@@ -22,7 +23,7 @@ start_session() {
 }
 
 end_session() {
-  [ -n "${session_x_pid:-}" ] && kill "$session_x_pid" 2>/dev/null || true
+  if [ -n "${session_x_pid:-}" ]; then kill "$session_x_pid" 2>/dev/null || true; fi
   pulseaudio --kill 2>/dev/null || true
 }
 
@@ -31,13 +32,18 @@ end_session() {
 #   copy_release RELEASE_DIR WORK_DIR   prints the copy's program
 copy_release() {
   cp -r "$1" "$2/release"
-  echo "$2/release/$(cd "$1" && ls | grep -v '\.' | head -n 1)"
+  # The program is the one file of the release folder without a dot.
+  local entry
+  for entry in "$2"/release/*; do
+    [ -f "$entry" ] && [[ $(basename "$entry") != *.* ]] && { echo "$entry"; return; }
+  done
 }
 
 # What a script that runs a release sets up first: a work folder that goes
 # at exit with the session and any program left running, a copy of the
 # release in it, and the session.
 #   open_release_session RELEASE_DIR   sets work and program
+# shellcheck disable=SC2034 # the sourcing script reads work and program
 open_release_session() {
   work=$(mktemp -d)
   trap 'kill $(jobs -p) 2>/dev/null || true; end_session; rm -rf "$work"' EXIT

@@ -10,6 +10,9 @@
 #
 # --prefix prints the folder that holds the result (building it first where
 # it is missing); progress always goes to standard error.
+# The steps are functions that run through step(), which shellcheck does
+# not follow.
+# shellcheck disable=SC2317
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -17,7 +20,7 @@ cores=$(nproc)
 jobs=$(( cores > 10 ? 10 : cores ))
 print_prefix=0
 
-usage() { sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; }
 while [ $# -gt 0 ]; do
   case $1 in
     --prefix) print_prefix=1 ;;
@@ -55,6 +58,9 @@ qtbase_opts=(-xplatform win32-g++ -qt-host-path /usr -release -shared
   # Debian's source drops the bundled tablet header that the Windows plugin
   # includes, and MinGW has none.
   -no-feature-tabletevent
+  # Nothing of ours talks to a network, and Qt's DLLs are most of the
+  # download: built for size, they shrink by about a fifth.
+  -no-feature-network -optimize-size
   -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype -qt-doubleconversion)
 mpg123_opts=(--enable-shared --disable-static --enable-network=no --with-audio=dummy --enable-modules=no)
 jpeg_opts=(-DENABLE_STATIC=OFF -DWITH_TURBOJPEG=OFF -DCMAKE_ASM_NASM_COMPILER=nasm)
@@ -151,9 +157,11 @@ fetch() {
     # By hand, as dpkg-source would: the upstream tarball, Debian's folder,
     # then Debian's patches in their order.
     rm -rf "$dl/unpacked"; mkdir -p "$dl/unpacked"
-    tar -xf "$(ls "$dl"/${pkg}_"$upstream".orig.tar.* | grep -v '\.asc$' | head -n 1)" \
-      -C "$dl/unpacked" --strip-components=1
-    tar -xf "$(ls "$dl"/${pkg}_*.debian.tar.* | head -n 1)" -C "$dl/unpacked"
+    local orig debian
+    orig=$(find "$dl" -maxdepth 1 -name "${pkg}_${upstream}.orig.tar.*" ! -name '*.asc' | LC_ALL=C sort | head -n 1)
+    debian=$(find "$dl" -maxdepth 1 -name "${pkg}_*.debian.tar.*" | LC_ALL=C sort | head -n 1)
+    tar -xf "$orig" -C "$dl/unpacked" --strip-components=1
+    tar -xf "$debian" -C "$dl/unpacked"
     if [ -f "$dl/unpacked/debian/patches/series" ]; then
       grep -vE '^\s*(#|$)' "$dl/unpacked/debian/patches/series" | while read -r p _; do
         patch -s -p1 -d "$dl/unpacked" -i "debian/patches/$p" >&2
@@ -212,8 +220,8 @@ mpg123() {
   fetch mpg123 "$mpg123_src"
   local b=$root/build/mpg123
   rm -rf "$b"; mkdir -p "$b"
-  (cd "$b" && "$root/src/mpg123/configure" --host=$mingw --prefix="$prefix" \
-     "${mpg123_opts[@]}" CC=$mingw-gcc-posix >&2 \
+  (cd "$b" && "$root/src/mpg123/configure" --host="$mingw" --prefix="$prefix" \
+     "${mpg123_opts[@]}" CC="$mingw-gcc-posix" >&2 \
    && make -j"$jobs" >&2 && make install >&2)
 }
 
