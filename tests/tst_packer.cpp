@@ -531,14 +531,19 @@ private slots:
         std::atomic<bool> packing = true;
         std::atomic<int> sightings = 0;
         std::atomic<int> looks = 0;
+        QByteArray seenIn;
         std::thread watcher([&] {
             const QByteArray secret = Password.toUtf8().left(16);
             while (packing) {
                 QDirIterator processes("/proc", {"[0-9]*"}, QDir::Dirs);
                 while (processes.hasNext()) {
                     QFile cmdline(processes.next() + "/cmdline");
-                    if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(secret))
+                    const QByteArray line = cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll() : QByteArray();
+                    if (line.contains(secret)) {
                         ++sightings;
+                        // The command line, without the secret itself.
+                        seenIn = QByteArray(line).replace('\0', ' ').left(line.indexOf(secret)) + "...";
+                    }
                 }
                 ++looks;
                 QThread::msleep(5);
@@ -558,7 +563,7 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY2(!run.output.contains(Password.left(16)), qPrintable(run.output));
         QVERIFY(looks > 100);
-        QCOMPARE(int(sightings), 0);
+        QVERIFY2(sightings == 0, seenIn.constData());
         // The settings of an earlier run in the kept build folder are gone.
         QVERIFY2(run.output.trimmed().endsWith("it unpacks ap_o2.rar into divuvad02"), qPrintable(run.output));
 
