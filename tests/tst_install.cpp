@@ -1,14 +1,14 @@
 #include "FileTree.h"
-#include "FormLayout.h"
+#include "WindowLayout.h"
 #include "ModalBoxWatcher.h"
 #include "MusicSettings.h"
 #include "RarFixture.h"
 #include "ShownWindow.h"
 #include "TestMain.h"
-#include "TForm1.h"
-#include "TGauge.h"
-#include "TImage.h"
-#include "TTimer.h"
+#include "IntroWindow.h"
+#include "InstallGauge.h"
+#include "ClickablePicture.h"
+#include "SteadyTimer.h"
 #include "Typewriter.h"
 
 #include <QDir>
@@ -127,15 +127,15 @@ private slots:
         QVERIFY(beside(source_, program_ + "/ap_o2.rar"));
 
         bool gaugeSeen = false;
-        QMetaObject::Connection watch = connect(form_->Timer1, &TTimer::Timer, this, [&] {
-            gaugeSeen = gaugeSeen || form_->Gauge1->isVisible();
+        QMetaObject::Connection watch = connect(form_->typingTimer, &SteadyTimer::Timer, this, [&] {
+            gaugeSeen = gaugeSeen || form_->installGauge->isVisible();
         });
-        ClickInstall(FormLayout::InstallButton.center());
+        ClickInstall(WindowLayout::InstallButton.center());
         disconnect(watch);
         QCOMPARE(int(watcher_.Boxes().size()), 1);
         // An install under a second looks as it always has: no gauge.
         QVERIFY(!gaugeSeen);
-        QVERIFY(!form_->Gauge1->isVisible());
+        QVERIFY(!form_->installGauge->isVisible());
         const auto& box = watcher_.Boxes().front();
         QCOMPARE(box.caption, caption);
         QCOMPARE(box.text, text);
@@ -150,25 +150,25 @@ private slots:
             QVERIFY(!QFileInfo::exists(target));
         // The wait is over, and the clicked button keeps its hover picture.
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-        QVERIFY(form_->Image4->PictureShown());
-        QVERIFY(!form_->Image1->PictureShown());
+        QVERIFY(form_->installHoverPicture->PictureShown());
+        QVERIFY(!form_->installPicture->PictureShown());
     }
 
     void emptyStripOfTheControlCounts()
     {
         // The bitmap is 79 x 35 in an 81 x 41 control.
-        ClickInstall(FormLayout::InstallButton.bottomRight());
+        ClickInstall(WindowLayout::InstallButton.bottomRight());
         QCOMPARE(int(watcher_.Boxes().size()), 1);
         QCOMPARE(watcher_.Boxes().front().text, QStringLiteral("Error: Divuvad file is missing (ap_o2.rar)"));
     }
 
     void everyClickStartsAfresh()
     {
-        ClickInstall(FormLayout::InstallButton.center());
+        ClickInstall(WindowLayout::InstallButton.center());
         QVERIFY(RarFixture::PackEncrypted(source_, program_ + "/ap_o2.rar"));
-        ClickInstall(FormLayout::InstallButton.center());
+        ClickInstall(WindowLayout::InstallButton.center());
         FileTree::Make(program_ + "/divuvad02", {{"info/divuvad02.nfo", "edited\n"}, {"mine.txt", "kept\n"}});
-        ClickInstall(FormLayout::InstallButton.center());
+        ClickInstall(WindowLayout::InstallButton.center());
         QCOMPARE(int(watcher_.Boxes().size()), 3);
         QCOMPARE(watcher_.Boxes()[0].caption, QStringLiteral("Error"));
         QCOMPARE(watcher_.Boxes()[1].caption, QStringLiteral("ZA-Dov"));
@@ -186,7 +186,7 @@ private slots:
         FileTree::Make(art, {{"<u>UNDER/<h1>BIG.txt", "big\n"}});
         QVERIFY(RarFixture::PackEncrypted(art, program_ + "/ap_o2.rar"));
         FileTree::Make(program_ + "/divuvad02", {{"<u>UNDER", "in the way\n"}});
-        ClickInstall(FormLayout::InstallButton.center());
+        ClickInstall(WindowLayout::InstallButton.center());
         QCOMPARE(int(watcher_.Boxes().size()), 1);
         const auto& box = watcher_.Boxes().front();
         QCOMPARE(box.caption, QStringLiteral("Error"));
@@ -198,7 +198,7 @@ private slots:
     void typewriterGoesOnWhileTheBoxIsOpen()
     {
         QVERIFY(RarFixture::PackEncrypted(source_, program_ + "/ap_o2.rar"));
-        QSignalSpy ticks(form_->Timer1, &TTimer::Timer);
+        QSignalSpy ticks(form_->typingTimer, &SteadyTimer::Timer);
         qsizetype ticksWhileOpen = -1;
         int progressWhileOpen = -1;
         watcher_.WhileOpen([&](QMessageBox*) {
@@ -209,7 +209,7 @@ private slots:
             ticksWhileOpen = ticks.count() - ticksBefore;
             progressWhileOpen = typewriter->BlinkCount() + 1000 * typewriter->CurrentLine() - before;
         });
-        ClickInstall(FormLayout::InstallButton.center());
+        ClickInstall(WindowLayout::InstallButton.center());
         QCOMPARE(watcher_.Boxes().front().caption, QStringLiteral("ZA-Dov"));
         // The timer ticks under the box, and each tick moves the typewriter
         // on: by one blink or character, or to the next line.
@@ -229,7 +229,7 @@ private slots:
         int ticksWhileInstalling = 0;
         qint64 firstGauge = -1;
         QList<int> gaugeValues;
-        connect(form_->Timer1, &TTimer::Timer, this, [&] {
+        connect(form_->typingTimer, &SteadyTimer::Timer, this, [&] {
             if (!form_->Installing())
                 return;
             ++ticksWhileInstalling;
@@ -240,21 +240,21 @@ private slots:
         QTimer look;
         look.setInterval(20);
         connect(&look, &QTimer::timeout, this, [&] {
-            if (form_->Gauge1->isVisible()) {
+            if (form_->installGauge->isVisible()) {
                 if (firstGauge < 0)
                     firstGauge = clock.elapsed();
-                gaugeValues.append(form_->Gauge1->Progress());
+                gaugeValues.append(form_->installGauge->Progress());
             }
         });
         look.start();
         QWindow* window = form_->windowHandle();
-        QTest::mouseMove(window, FormLayout::InstallButton.center());
+        QTest::mouseMove(window, WindowLayout::InstallButton.center());
         clock.start();
-        QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::InstallButton.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::InstallButton.center());
         QVERIFY(form_->Installing());
         // The click returned at once, and the second one starts nothing.
         QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
-        QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::InstallButton.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::InstallButton.center());
         // A drag on the background moves the window meanwhile.
         const QPoint before = form_->pos();
         const QPoint pressGlobal = before + QPoint(60, 60);
@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(int(watcher_.Boxes().size()), 1);
         QCOMPARE(watcher_.Boxes().front().text, QStringLiteral("Extracted ap_o2.rar to divuvad02"));
         QCOMPARE(FileTree::Snapshot(program_ + "/divuvad02"), FileTree::Snapshot(large_.filePath("source")));
-        QVERIFY(!form_->Gauge1->isVisible());
+        QVERIFY(!form_->installGauge->isVisible());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         // The typewriter ticked all through; a tick is late by what a loaded
         // machine costs, not by the install.
@@ -279,8 +279,8 @@ private slots:
         QVERIFY2(longestGap < Typewriter::BlinkInterval + TTimerSlack, qPrintable(QString::number(longestGap)));
         // The gauge came after a second, never before, and only grew.
         if (firstGauge >= 0)
-            QVERIFY2(firstGauge >= TForm1::GaugeDelayMs, qPrintable(QString::number(firstGauge)));
-        if (took > TForm1::GaugeDelayMs + TTimerSlack)
+            QVERIFY2(firstGauge >= IntroWindow::GaugeDelayMs, qPrintable(QString::number(firstGauge)));
+        if (took > IntroWindow::GaugeDelayMs + TTimerSlack)
             QVERIFY2(!gaugeValues.isEmpty(), qPrintable(QString::number(took)));
         QVERIFY(std::is_sorted(gaugeValues.begin(), gaugeValues.end()));
         QVERIFY(gaugeValues.isEmpty() || gaugeValues.last() > 0);
@@ -292,11 +292,11 @@ private slots:
     {
         QVERIFY(QFile::link(large_.filePath("large.rar"), program_ + "/ap_o2.rar"));
         QWindow* window = form_->windowHandle();
-        QTest::mouseMove(window, FormLayout::InstallButton.center());
-        QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::InstallButton.center());
+        QTest::mouseMove(window, WindowLayout::InstallButton.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::InstallButton.center());
         QVERIFY(form_->Installing());
-        QTest::mouseMove(window, FormLayout::ExitButton.center());
-        QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::ExitButton.center());
+        QTest::mouseMove(window, WindowLayout::ExitButton.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::ExitButton.center());
         QVERIFY(QTest::qWaitFor([&] { return !form_->Installing(); }, 60000));
         QTRY_VERIFY_WITH_TIMEOUT(!form_->isVisible(), 10000);
         QVERIFY(watcher_.Boxes().empty());
@@ -317,8 +317,8 @@ private slots:
     {
         QVERIFY(QFile::link(large_.filePath("large.rar"), program_ + "/ap_o2.rar"));
         QWindow* window = form_->windowHandle();
-        QTest::mouseMove(window, FormLayout::InstallButton.center());
-        QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::InstallButton.center());
+        QTest::mouseMove(window, WindowLayout::InstallButton.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::InstallButton.center());
         QVERIFY(form_->Installing());
         QVERIFY(QGuiApplication::overrideCursor() != nullptr);
         form_.reset();
@@ -353,7 +353,7 @@ private:
     std::unique_ptr<QTemporaryDir> folder_;
     QString program_;
     QString source_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<IntroWindow> form_;
     ModalBoxWatcher watcher_;
 };
 

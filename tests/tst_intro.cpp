@@ -1,5 +1,5 @@
 #include "ExtractMessage.h"
-#include "FormLayout.h"
+#include "WindowLayout.h"
 #include "IntroRules.h"
 #include "IntroSettings.h"
 #include "JpegPicture.h"
@@ -8,9 +8,9 @@
 #include "ShownWindow.h"
 #include "TestMain.h"
 #include "TextFileLines.h"
-#include "TForm1.h"
-#include "TImage.h"
-#include "TLabel.h"
+#include "IntroWindow.h"
+#include "ClickablePicture.h"
+#include "RowLabel.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -116,9 +116,9 @@ private:
         QCOMPARE(*form_->ScrollText, lines);
         // The first line is typed into the first row, after its blink.
         QDeadlineTimer deadline(60000);
-        while (form_->Label1->Caption() != lines.front() && !deadline.hasExpired())
+        while (form_->TypewriterRows()[0]->Caption() != lines.front() && !deadline.hasExpired())
             QTest::qWait(50);
-        QCOMPARE(form_->Label1->Caption(), lines.front());
+        QCOMPARE(form_->TypewriterRows()[0]->Caption(), lines.front());
     }
 
     void VerifyBackground(const QString& expected)
@@ -178,13 +178,13 @@ private:
     void VerifyButton(const QString& name, const QString& expected)
     {
         const QString bitmap = name.chopped(4);
-        const auto art = std::find_if(FormLayout::ButtonPictures.begin(), FormLayout::ButtonPictures.end(),
-                                      [&](const FormLayout::ButtonPicture& b) { return bitmap == QLatin1String(b.bitmap); });
-        QVERIFY(art != FormLayout::ButtonPictures.end());
+        const auto art = std::find_if(WindowLayout::ButtonPictures.begin(), WindowLayout::ButtonPictures.end(),
+                                      [&](const WindowLayout::ButtonPicture& b) { return bitmap == QLatin1String(b.bitmap); });
+        QVERIFY(art != WindowLayout::ButtonPictures.end());
         const QRect place = art->place;
         if (bitmap.endsWith(u"_hover")) {
             QTest::mouseMove(Window(), place.center());
-            auto* hover = form_->findChild<TImage*>(QLatin1String(art->name));
+            auto* hover = form_->findChild<ClickablePicture*>(QLatin1String(art->name));
             QDeadlineTimer deadline(30000);
             while (!hover->PictureShown() && !deadline.hasExpired())
                 QTest::qWait(20);
@@ -197,7 +197,7 @@ private:
     }
 
     QTemporaryDir folder_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<IntroWindow> form_;
     ModalBoxWatcher watcher_;
 };
 

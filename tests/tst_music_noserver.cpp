@@ -1,8 +1,8 @@
 #include "ModalBoxWatcher.h"
 #include "MusicSettings.h"
 #include "TestMain.h"
-#include "TForm1.h"
-#include "TMediaPlayer.h"
+#include "IntroWindow.h"
+#include "MusicPlayer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,12 +19,12 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(QFile::copy(DIVUVAD_SILENT_MP3, folder.path() + "/" + MusicSettings::MusicFileName));
         ModalBoxWatcher watcher;
-        TForm1 form(folder.path());
+        IntroWindow form(folder.path());
         QCOMPARE(int(watcher.Boxes().size()), 0);
-        QVERIFY(form.MediaPlayer1->DeviceOpen());
+        QVERIFY(form.music->DeviceOpen());
         // The device is looked for away from the GUI thread.
-        QTRY_COMPARE_WITH_TIMEOUT(form.MediaPlayer1->Error(), TMediaPlayer::Result::NoDevice, 60000);
-        QVERIFY(!form.MediaPlayer1->Playing());
+        QTRY_COMPARE_WITH_TIMEOUT(form.music->Error(), MusicPlayer::Result::NoDevice, 60000);
+        QVERIFY(!form.music->Playing());
         QCOMPARE(int(watcher.Boxes().size()), 0);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -1,14 +1,14 @@
-#include "FormLayout.h"
+#include "WindowLayout.h"
 #include "IntroSettings.h"
 #include "ModalBoxWatcher.h"
 #include "MusicSettings.h"
 #include "ShownWindow.h"
 #include "TestMain.h"
-#include "TForm1.h"
-#include "TImage.h"
-#include "TLabel.h"
-#include "TPanel.h"
-#include "TTimer.h"
+#include "IntroWindow.h"
+#include "ClickablePicture.h"
+#include "RowLabel.h"
+#include "ClientPanel.h"
+#include "SteadyTimer.h"
 #include "Typewriter.h"
 
 #include <QCloseEvent>
@@ -81,47 +81,45 @@ private slots:
         QCOMPARE(form_->geometry(), QRect(199, 147, 449, 473));
         QVERIFY(form_->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(form_->minimumSize(), form_->maximumSize());
-        QCOMPARE(form_->Panel1->geometry(), QRect(0, 0, 449, 473));
-        QVERIFY(form_->Panel1->DoubleBuffered());
+        QCOMPARE(form_->panel->geometry(), QRect(0, 0, 449, 473));
+        QVERIFY(form_->panel->DoubleBuffered());
         // Bottom to top, as the controls must stack.
         QStringList order;
-        for (QObject* child : form_->Panel1->children()) {
+        for (QObject* child : form_->panel->children()) {
             if (child->isWidgetType())
                 order << child->objectName();
         }
-        QCOMPARE(order.mid(0, 7), QStringList({"img", "Image5", "Image3", "Image4", "Image6", "Image2", "Image1"}));
-        QCOMPARE(form_->img->geometry(), QRect(0, 0, 450, 475));
+        QCOMPARE(order.mid(0, 7), QStringList({"background", "exitHoverPicture", "aboutHoverPicture", "installHoverPicture", "exitPicture", "aboutPicture", "installPicture"}));
+        QCOMPARE(form_->background->geometry(), QRect(0, 0, 450, 475));
         // Each picture under its own name and at its button's place; only
         // the install button's hover picture is hidden at the start.
         struct Expected {
-            const TImage* picture;
+            const ClickablePicture* picture;
             const char* name;
             QRect place;
             bool shown;
         };
         const QRect install(192, 400, 81, 41), about(296, 400, 73, 41), exit(384, 400, 49, 33);
-        for (const Expected& expected : {Expected{form_->Image1, "Image1", install, true},
-                                         Expected{form_->Image4, "Image4", install, false},
-                                         Expected{form_->Image2, "Image2", about, true},
-                                         Expected{form_->Image3, "Image3", about, true},
-                                         Expected{form_->Image6, "Image6", exit, true},
-                                         Expected{form_->Image5, "Image5", exit, true}}) {
+        for (const Expected& expected : {Expected{form_->installPicture, "installPicture", install, true},
+                                         Expected{form_->installHoverPicture, "installHoverPicture", install, false},
+                                         Expected{form_->aboutPicture, "aboutPicture", about, true},
+                                         Expected{form_->aboutHoverPicture, "aboutHoverPicture", about, true},
+                                         Expected{form_->exitPicture, "exitPicture", exit, true},
+                                         Expected{form_->exitHoverPicture, "exitHoverPicture", exit, true}}) {
             QCOMPARE(expected.picture->objectName(), QString::fromLatin1(expected.name));
             QCOMPARE(expected.picture->geometry(), expected.place);
             QCOMPARE(expected.picture->PictureShown(), expected.shown);
         }
-        QCOMPARE(form_->FindComponent("IMAGE4"), form_->Image4);
-        QCOMPARE(form_->FindComponent("panel1"), form_->Panel1);
+        QCOMPARE(form_->findChild<ClickablePicture*>("installHoverPicture"), form_->installHoverPicture);
+        QCOMPARE(form_->findChild<ClientPanel*>("panel"), form_->panel);
     }
 
     void labels()
     {
-        const TLabel* labels[] = {form_->Label1, form_->Label2, form_->Label3, form_->Label4,
-                                  form_->Label5, form_->Label6, form_->Label7};
         for (int n = 1; n <= 7; ++n) {
-            const TLabel* label = labels[n - 1];
-            QCOMPARE(form_->FindComponent(QStringLiteral("label%1").arg(n)), label);
-            QCOMPARE(label->parentWidget(), form_->Panel1);
+            const RowLabel* label = form_->TypewriterRows()[std::size_t(n - 1)];
+            QCOMPARE(label->objectName(), QStringLiteral("row%1").arg(n));
+            QCOMPARE(label->parentWidget(), form_->panel);
             QCOMPARE(label->pos(), QPoint(176, 240 + 20 * (n - 1)));
             QCOMPARE(label->height(), 25);
             QCOMPARE(label->Caption(), n == 1 ? QStringLiteral("$") : QString());
@@ -131,26 +129,26 @@ private slots:
             QCOMPARE(QFontInfo(label->font()).family(), label->font().family());
         }
         // Labels lie over the buttons' pictures in the stacking order.
-        const QObjectList children = form_->Panel1->children();
-        QVERIFY(children.indexOf(form_->Label1) > children.indexOf(form_->Image1));
-        QVERIFY(children.indexOf(form_->Label7) > children.indexOf(form_->Label1));
+        const QObjectList children = form_->panel->children();
+        QVERIFY(children.indexOf(form_->TypewriterRows()[0]) > children.indexOf(form_->installPicture));
+        QVERIFY(children.indexOf(form_->TypewriterRows()[6]) > children.indexOf(form_->TypewriterRows()[0]));
     }
 
     void firstLineTyped()
     {
         // Three seconds of cursor, then 27 characters at 80 ms each.
         QTRY_COMPARE_WITH_TIMEOUT(form_->TypewriterState()->CurrentLine(), 1, 12000);
-        QCOMPARE(form_->Label1->Caption(), QStringLiteral("...AND FiNALY THE VaNTOKRiL"));
-        QCOMPARE(form_->Label1->width(), QFontMetrics(TLabel::LabelFont()).horizontalAdvance(form_->Label1->Caption()));
-        QCOMPARE(form_->Label2->Caption(), QStringLiteral("$"));
-        QCOMPARE(form_->Timer1->Interval(), 500);
-        QVERIFY(form_->Timer1->Enabled());
+        QCOMPARE(form_->TypewriterRows()[0]->Caption(), QStringLiteral("...AND FiNALY THE VaNTOKRiL"));
+        QCOMPARE(form_->TypewriterRows()[0]->width(), QFontMetrics(RowLabel::LabelFont()).horizontalAdvance(form_->TypewriterRows()[0]->Caption()));
+        QCOMPARE(form_->TypewriterRows()[1]->Caption(), QStringLiteral("$"));
+        QCOMPARE(form_->typingTimer->Interval(), 500);
+        QVERIFY(form_->typingTimer->Enabled());
     }
 
     void labelsSwallowTheMouse()
     {
-        const QPoint onCursor(178, 250); // the "$" in Label1
-        QVERIFY(form_->Label1->geometry().contains(onCursor));
+        const QPoint onCursor(178, 250); // the "$" in the first row
+        QVERIFY(form_->TypewriterRows()[0]->geometry().contains(onCursor));
         QTest::mouseMove(Window(), QPoint(230, 420));
         QTest::mouseMove(Window(), onCursor);
         QCOMPARE(ShownPictures(), QStringLiteral("2 4 6"));
@@ -357,7 +355,7 @@ private slots:
         QTest::mouseMove(Window(), QPoint(100, 100));
         QTest::mouseMove(Window(), at);
         if (pressedBeforeAnyMove)
-            form_->HideAll();
+            form_->ShowNormalPictures();
         gesture(Window(), button, at);
         QTest::qWait(30);
         QCOMPARE(int(watcher_.Boxes().size()), abouts);
@@ -411,9 +409,8 @@ private slots:
         }
         // The rows are emptied and the typewriter stopped, so that the
         // screen holds the pictures alone.
-        form_->Timer1->SetEnabled(false);
-        for (TLabel* label : {form_->Label1, form_->Label2, form_->Label3, form_->Label4,
-                              form_->Label5, form_->Label6, form_->Label7})
+        form_->typingTimer->SetEnabled(false);
+        for (RowLabel* label : form_->TypewriterRows())
             label->SetCaption(QString());
         const QImage expected = ComposedByHand();
         QScreen* screen = form_->screen();
@@ -438,15 +435,15 @@ private slots:
     void backgroundDecodedOnce()
     {
         form_.reset();
-        TForm1 form(folder_.path());
-        const auto& picture = form.img->Picture();
+        IntroWindow form(folder_.path());
+        const auto& picture = form.background->Picture();
         QVERIFY(picture);
         QCOMPARE(picture->DecodeCount(), 0);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         for (int i = 0; i < 25; ++i) {
-            form.img->repaint();
-            form.Image1->repaint();
+            form.background->repaint();
+            form.installPicture->repaint();
             form.update();
             QTest::qWait(1);
         }
@@ -473,10 +470,10 @@ private:
     // rectangle.
     QImage ComposedByHand() const
     {
-        QImage composed = form_->img->Picture()->Bitmap().copy(QRect(QPoint(0, 0), FormLayout::Form.size()))
+        QImage composed = form_->background->Picture()->Bitmap().copy(QRect(QPoint(0, 0), WindowLayout::Window.size()))
                               .convertToFormat(QImage::Format_RGB32);
-        for (const FormLayout::ButtonPicture& art : FormLayout::ButtonPictures) {
-            const auto* picture = qobject_cast<const TImage*>(form_->FindComponent(QLatin1String(art.name)));
+        for (const WindowLayout::ButtonPicture& art : WindowLayout::ButtonPictures) {
+            const auto* picture = form_->findChild<const ClickablePicture*>(QLatin1String(art.name));
             if (!picture->PictureShown())
                 continue;
             const QImage bitmap = QImage(IntroSettings::Picture(QLatin1String(art.bitmap) + QStringLiteral(".bmp")))
@@ -496,8 +493,8 @@ private:
     QString ShownPictures() const
     {
         QStringList shown;
-        const TImage* pictures[] = {form_->Image1, form_->Image2, form_->Image3,
-                                    form_->Image4, form_->Image5, form_->Image6};
+        const ClickablePicture* pictures[] = {form_->installPicture, form_->aboutPicture, form_->aboutHoverPicture,
+                                    form_->installHoverPicture, form_->exitHoverPicture, form_->exitPicture};
         for (int i = 0; i < 6; ++i) {
             if (pictures[i]->PictureShown())
                 shown << QString::number(i + 1);
@@ -516,7 +513,7 @@ private:
     }
 
     QTemporaryDir folder_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<IntroWindow> form_;
     ModalBoxWatcher watcher_;
 };
 

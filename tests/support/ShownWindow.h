@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TForm1.h"
+#include "IntroWindow.h"
 
 #include <QString>
 
@@ -13,5 +13,5 @@ struct ShownWindow {
     // Copies the music into `folder`, then makes and shows the window into
     // `form`; false when the music could not be copied or the window was
     // not exposed.
-    static bool In(const QString& folder, std::unique_ptr<TForm1>& form, const QString& music = DIVUVAD_SILENT_MP3);
+    static bool In(const QString& folder, std::unique_ptr<IntroWindow>& form, const QString& music = DIVUVAD_SILENT_MP3);
 };

@@ -9,10 +9,10 @@
 // install took. The success box is closed as soon as it shows.
 #include "ExtractSettings.h"
 #include "MusicSettings.h"
-#include "TApplication.h"
-#include "TForm1.h"
-#include "TImage.h"
-#include "TTimer.h"
+#include "Application.h"
+#include "IntroWindow.h"
+#include "ClickablePicture.h"
+#include "SteadyTimer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,7 +28,7 @@
 
 int main(int argc, char* argv[])
 {
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     const qint64 megabytes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2048;
     QTemporaryDir folder;
     if (argc > 2)
@@ -63,18 +63,18 @@ int main(int argc, char* argv[])
     }
     QFile::remove(source + "/scan.jpg");
 
-    TForm1 form(folder.path());
+    IntroWindow form(folder.path());
     form.show();
     QElapsedTimer clock;
     clock.start();
     qint64 last = -1;
-    int interval = form.Timer1->Interval();
+    int interval = form.typingTimer->Interval();
     qint64 lateBefore = 0;
     qint64 lateDuring = 0;
     int ticksDuring = 0;
     qint64 clicked = -1;
     qint64 ended = -1;
-    QObject::connect(form.Timer1, &TTimer::Timer, &form, [&] {
+    QObject::connect(form.typingTimer, &SteadyTimer::Timer, &form, [&] {
         const qint64 now = clock.nsecsElapsed() / 1000;
         if (last >= 0) {
             const qint64 late = now - last - qint64(interval) * 1000;
@@ -86,11 +86,11 @@ int main(int argc, char* argv[])
             }
         }
         last = now;
-        interval = form.Timer1->Interval();
+        interval = form.typingTimer->Interval();
     });
     QTimer::singleShot(5000, &form, [&] {
         clicked = clock.elapsed();
-        emit form.Image1->Click(form.Image1);
+        emit form.installPicture->Click(form.installPicture);
     });
     // The box that ends the install is closed as soon as it shows.
     QTimer boxes;

@@ -6,9 +6,9 @@
 // each finished line lies from its nominal time.
 #include "MusicSettings.h"
 #include "Quantile.h"
-#include "TApplication.h"
-#include "TForm1.h"
-#include "TTimer.h"
+#include "Application.h"
+#include "IntroWindow.h"
+#include "SteadyTimer.h"
 #include "Typewriter.h"
 
 #include <QElapsedTimer>
@@ -21,7 +21,7 @@
 
 int main(int argc, char* argv[])
 {
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     const int lines = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     QTemporaryDir folder;
     // Without music beside it the window would first show the music's
@@ -30,17 +30,17 @@ int main(int argc, char* argv[])
         QFile::copy(QString::fromLocal8Bit(argv[2]), folder.filePath(QString::fromUtf8(MusicSettings::MusicFileName)));
     QElapsedTimer clock;
     clock.start();
-    TForm1 form(folder.path());
+    IntroWindow form(folder.path());
     form.show();
 
     std::vector<qint64> ticks;
     std::vector<int> intervalsBefore; // the interval that led to each tick
     std::vector<qint64> finished;     // when each line was finished
-    int interval = form.Timer1->Interval();
-    QObject::connect(form.Timer1, &TTimer::Timer, &form, [&] {
+    int interval = form.typingTimer->Interval();
+    QObject::connect(form.typingTimer, &SteadyTimer::Timer, &form, [&] {
         ticks.push_back(clock.nsecsElapsed() / 1000);
         intervalsBefore.push_back(interval);
-        interval = form.Timer1->Interval();
+        interval = form.typingTimer->Interval();
         const int done = form.TypewriterState()->CurrentLine();
         if (done > int(finished.size()))
             finished.push_back(ticks.back());

@@ -5,10 +5,10 @@
 #include "JpegPicture.h"
 #include "PreviewOverlay.h"
 #include "RowContrast.h"
-#include "TApplication.h"
-#include "TForm1.h"
-#include "TImage.h"
-#include "TLabel.h"
+#include "Application.h"
+#include "IntroWindow.h"
+#include "ClickablePicture.h"
+#include "RowLabel.h"
 #include "Typewriter.h"
 
 #include <QIcon>
@@ -29,17 +29,17 @@ void Say(const QString& line)
 IntroPreview::IntroPreview(const QString& introFolder, const QString& programFolder, bool music, IntroFiles defaults)
     : folder_(introFolder)
     , defaults_(std::move(defaults))
-    , rules_(TLabel::LabelFont())
+    , rules_(RowLabel::LabelFont())
 {
     // The window starts on the defaults, which Load replaces at once unless
     // the folder is refused.
-    form_ = std::make_unique<TForm1>(programFolder, ArchiveDigest{}, defaults_, music);
+    form_ = std::make_unique<IntroWindow>(programFolder, ArchiveDigest{}, defaults_, music);
     overlay_ = new PreviewOverlay(form_.get());
     form_->installEventFilter(this);
     // A preview has no art pack: install says so instead.
-    for (TImage* picture : {form_->Image1, form_->Image4}) {
-        disconnect(picture, &TImage::Click, form_.get(), nullptr);
-        connect(picture, &TImage::Click, this, &IntroPreview::Install);
+    for (ClickablePicture* picture : {form_->installPicture, form_->installHoverPicture}) {
+        disconnect(picture, &ClickablePicture::Click, form_.get(), nullptr);
+        connect(picture, &ClickablePicture::Click, this, &IntroPreview::Install);
     }
     Load();
     watch_ = new IntroWatch(folder_, this);
@@ -67,7 +67,7 @@ void IntroPreview::Load()
     if (intro == form_->Intro())
         return;
     form_->ShowIntro(intro);
-    Application()->setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(intro.File(QStringLiteral("icon.png"))))));
+    Application::Instance()->setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(intro.File(QStringLiteral("icon.png"))))));
 
     QString warning;
     try {
@@ -86,9 +86,9 @@ void IntroPreview::Load()
 
 void IntroPreview::Install()
 {
-    Application()->MessageBox(QStringLiteral("This is a preview: install unpacks nothing here. "
+    Application::Instance()->MessageBox(QStringLiteral("This is a preview: install unpacks nothing here. "
                                              "The release unpacks its art pack beside the program."),
-                              QStringLiteral("Preview"), TApplication::Icon::Information);
+                              QStringLiteral("Preview"), Application::Icon::Information);
 }
 
 void IntroPreview::NextLine()

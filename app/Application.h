@@ -12,13 +12,13 @@
 // handler is caught here and shown in an error box, and the program goes on.
 // It owns no window; the intro window registers itself as the owner of the
 // boxes.
-class TApplication : public QApplication {
+class Application : public QApplication {
     Q_OBJECT
 
 public:
     enum class Icon { Information, Error };
 
-    TApplication(int& argc, char** argv);
+    Application(int& argc, char** argv);
 
     QString Title() const { return title_; }
 
@@ -38,6 +38,9 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // The one application object, as the program's handlers see it.
+    static Application* Instance();
+
 signals:
     // Sent before an error is shown, so that a move of the window under way
     // lets the mouse go.
@@ -47,6 +50,3 @@ private:
     QString title_;
     QPointer<QWidget> mainForm_;
 };
-
-// The one application object, as the program's handlers see it.
-TApplication* Application();

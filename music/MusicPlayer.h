@@ -19,16 +19,16 @@ struct Playback;
 // the sound device: a play asked for before the device is known starts when
 // it is, and one that finds no device is refused (Error says so) without a
 // notice.
-class TMediaPlayer : public QObject {
+class MusicPlayer : public QObject {
     Q_OBJECT
 
 public:
-    enum class TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
+    enum class PlayOutcome { Finished, Superseded, Aborted, Failed };
     // The result of the last command.
     enum class Result { Ok, NotOpen, NoDevice };
 
-    explicit TMediaPlayer(QObject* owner);
-    ~TMediaPlayer() override;
+    explicit MusicPlayer(QObject* owner);
+    ~MusicPlayer() override;
 
     QString FileName;
     bool AutoRewind = true;
@@ -42,7 +42,7 @@ public:
     void Close();
 
     Result Error() const { return error_; }
-    TMPNotifyValues NotifyValue() const { return notifyValue_; }
+    PlayOutcome NotifyValue() const { return notifyValue_; }
     bool DeviceOpen() const { return open_; }
     bool Playing() const;
 
@@ -51,7 +51,7 @@ signals:
 
 private:
     // Posts the notice of a play's end to the GUI thread; safe from any thread.
-    void QueueNotice(TMPNotifyValues kind);
+    void QueueNotice(PlayOutcome kind);
     // Sets whether the device plays; returns whether it played before.
     bool ExchangePlaying(bool playing);
     void ReleaseOutput();
@@ -63,5 +63,5 @@ private:
     bool open_ = false;
     bool deviceMissing_ = false;
     Result error_ = Result::Ok;
-    TMPNotifyValues notifyValue_ = TMPNotifyValues::nvSuccessful;
+    PlayOutcome notifyValue_ = PlayOutcome::Finished;
 };
