@@ -36,7 +36,7 @@ Application* Application::Instance()
 void Application::MessageBox(const QString& text, const QString& caption, Icon icon)
 {
     QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Information,
-                    caption, text, QMessageBox::Ok, mainForm_);
+                    caption, text, QMessageBox::Ok, mainWindow_);
     // A box says what it was given, character for character: an about text
     // or a file name that reads as markup is not laid out as a page, and a
     // link in it goes nowhere.

@@ -24,7 +24,7 @@ public:
 
     // The window that owns every message box and whose grabs are cancelled
     // when an error is shown.
-    void SetMainForm(QWidget* form) { mainForm_ = form; }
+    void SetMainWindow(QWidget* window) { mainWindow_ = window; }
 
     // A modal box with one OK button over every window of the program; the
     // GUI thread goes on handling timers and other events while it is open.
@@ -48,5 +48,5 @@ signals:
 
 private:
     QString title_;
-    QPointer<QWidget> mainForm_;
+    QPointer<QWidget> mainWindow_;
 };

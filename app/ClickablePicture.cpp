@@ -113,5 +113,5 @@ void ClickablePicture::mouseReleaseEvent(QMouseEvent* event)
     const bool click = clickPending_ && rect().contains(event->position().toPoint());
     clickPending_ = false;
     if (click)
-        emit Click(this);
+        emit Clicked(this);
 }

@@ -42,11 +42,11 @@ public:
 
 signals:
     // Every press of a mouse button, the second press of a double-click too.
-    void MouseDown(ClickablePicture* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void MouseMove(ClickablePicture* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void MouseDown(ClickablePicture* picture, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void MouseMove(ClickablePicture* picture, Qt::KeyboardModifiers modifiers, int x, int y);
     // The left button pressed on this control and released inside it; the
     // second press of a double-click makes no click.
-    void Click(ClickablePicture* Sender);
+    void Clicked(ClickablePicture* picture);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -69,7 +69,7 @@ IntroWindow::IntroWindow(const QString& programFolder, ArchiveDigest shippedArch
 
     CreateControls();
     ConnectEvents();
-    Application::Instance()->SetMainForm(this);
+    Application::Instance()->SetMainWindow(this);
 
     try {
         StartIntro();
@@ -147,19 +147,19 @@ void IntroWindow::ConnectEvents()
     // Both pictures of a button share its handlers.
     for (ClickablePicture* picture : {installPicture, installHoverPicture}) {
         connect(picture, &ClickablePicture::MouseMove, this, &IntroWindow::InstallHovered);
-        connect(picture, &ClickablePicture::Click, this, &IntroWindow::InstallClicked);
+        connect(picture, &ClickablePicture::Clicked, this, &IntroWindow::InstallClicked);
     }
     for (ClickablePicture* picture : {aboutPicture, aboutHoverPicture}) {
         connect(picture, &ClickablePicture::MouseMove, this, &IntroWindow::AboutHovered);
-        connect(picture, &ClickablePicture::Click, this, &IntroWindow::AboutClicked);
+        connect(picture, &ClickablePicture::Clicked, this, &IntroWindow::AboutClicked);
     }
     for (ClickablePicture* picture : {exitPicture, exitHoverPicture}) {
         connect(picture, &ClickablePicture::MouseMove, this, &IntroWindow::ExitHovered);
-        connect(picture, &ClickablePicture::Click, this, &IntroWindow::ExitClicked);
+        connect(picture, &ClickablePicture::Clicked, this, &IntroWindow::ExitClicked);
     }
-    connect(typingTimer, &SteadyTimer::Timer, this, &IntroWindow::TypingTick);
+    connect(typingTimer, &SteadyTimer::Ticked, this, &IntroWindow::TypingTick);
     connect(installTimer_, &QTimer::timeout, this, &IntroWindow::InstallProgress);
-    connect(music, &MusicPlayer::Notify, this, &IntroWindow::MusicEnded);
+    connect(music, &MusicPlayer::PlayEnded, this, &IntroWindow::MusicEnded);
     connect(Application::Instance(), &Application::CancelMode, mover_, &WindowMover::Cancel);
 }
 

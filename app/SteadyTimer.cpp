@@ -6,7 +6,7 @@ SteadyTimer::SteadyTimer(QObject* owner)
     : QObject(owner)
 {
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { emit Timer(this); });
+    connect(&timer_, &QTimer::timeout, this, [this] { emit Ticked(this); });
 }
 
 void SteadyTimer::SetInterval(int milliseconds)

@@ -22,7 +22,7 @@ public:
     void SetEnabled(bool enabled);
 
 signals:
-    void Timer(QObject* Sender);
+    void Ticked(QObject* timer);
 
 private:
     void Restart();

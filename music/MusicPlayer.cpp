@@ -125,8 +125,8 @@ void MusicPlayer::QueueNotice(PlayOutcome kind)
     QMetaObject::invokeMethod(
         this,
         [this, kind] {
-            notifyValue_ = kind;
-            emit Notify(this);
+            outcome_ = kind;
+            emit PlayEnded();
         },
         Qt::QueuedConnection);
 }

@@ -42,12 +42,13 @@ public:
     void Close();
 
     Result Error() const { return error_; }
-    PlayOutcome NotifyValue() const { return notifyValue_; }
+    // How the last play ended.
+    PlayOutcome Outcome() const { return outcome_; }
     bool DeviceOpen() const { return open_; }
     bool Playing() const;
 
 signals:
-    void Notify(QObject* Sender);
+    void PlayEnded();
 
 private:
     // Posts the notice of a play's end to the GUI thread; safe from any thread.
@@ -63,5 +64,5 @@ private:
     bool open_ = false;
     bool deviceMissing_ = false;
     Result error_ = Result::Ok;
-    PlayOutcome notifyValue_ = PlayOutcome::Finished;
+    PlayOutcome outcome_ = PlayOutcome::Finished;
 };

@@ -127,7 +127,7 @@ private slots:
         QVERIFY(beside(source_, program_ + "/ap_o2.rar"));
 
         bool gaugeSeen = false;
-        QMetaObject::Connection watch = connect(form_->typingTimer, &SteadyTimer::Timer, this, [&] {
+        QMetaObject::Connection watch = connect(form_->typingTimer, &SteadyTimer::Ticked, this, [&] {
             gaugeSeen = gaugeSeen || form_->installGauge->isVisible();
         });
         ClickInstall(WindowLayout::InstallButton.center());
@@ -198,7 +198,7 @@ private slots:
     void typewriterGoesOnWhileTheBoxIsOpen()
     {
         QVERIFY(RarFixture::PackEncrypted(source_, program_ + "/ap_o2.rar"));
-        QSignalSpy ticks(form_->typingTimer, &SteadyTimer::Timer);
+        QSignalSpy ticks(form_->typingTimer, &SteadyTimer::Ticked);
         qsizetype ticksWhileOpen = -1;
         int progressWhileOpen = -1;
         watcher_.WhileOpen([&](QMessageBox*) {
@@ -229,7 +229,7 @@ private slots:
         int ticksWhileInstalling = 0;
         qint64 firstGauge = -1;
         QList<int> gaugeValues;
-        connect(form_->typingTimer, &SteadyTimer::Timer, this, [&] {
+        connect(form_->typingTimer, &SteadyTimer::Ticked, this, [&] {
             if (!form_->Installing())
                 return;
             ++ticksWhileInstalling;

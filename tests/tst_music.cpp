@@ -118,7 +118,7 @@ private slots:
         QVERIFY(pulse_.StartRecording());
         StartWindow("one.mp3");
         int notices = 0;
-        connect(form_->music, &MusicPlayer::Notify, this, [&notices] { ++notices; });
+        connect(form_->music, &MusicPlayer::PlayEnded, this, [&notices] { ++notices; });
         QTest::qWait(4500);
         form_.reset();
         const std::vector<short> recording = pulse_.StopRecording();
@@ -144,7 +144,7 @@ private slots:
         QFETCH(bool, audible);
         StartWindow(file);
         int notices = 0;
-        connect(form_->music, &MusicPlayer::Notify, this, [&notices] { ++notices; });
+        connect(form_->music, &MusicPlayer::PlayEnded, this, [&notices] { ++notices; });
         QTest::qWait(10000);
         // Still looping long after the first seconds.
         QVERIFY(pulse_.StartRecording());
@@ -262,11 +262,11 @@ private slots:
     {
         StartWindow("two.mp3");
         int notices = 0;
-        connect(form_->music, &MusicPlayer::Notify, this, [&notices] { ++notices; });
+        connect(form_->music, &MusicPlayer::PlayEnded, this, [&notices] { ++notices; });
         QTest::qWait(500);
         form_->music->Stop(); // the play ends early; its notice follows
         QTRY_COMPARE(notices, 1);
-        QCOMPARE(form_->music->NotifyValue(), MusicPlayer::PlayOutcome::Aborted);
+        QCOMPARE(form_->music->Outcome(), MusicPlayer::PlayOutcome::Aborted);
         const auto stoppedAt = form_->music->Position();
         QVERIFY(stoppedAt > 0 && stoppedAt < form_->music->Length());
         QVERIFY(pulse_.StartRecording());
@@ -292,7 +292,7 @@ private slots:
         StartWindow("two.mp3");
         QVERIFY(StreamsBecome(1));
         int notices = 0;
-        connect(form_->music, &MusicPlayer::Notify, this, [&notices] { ++notices; });
+        connect(form_->music, &MusicPlayer::PlayEnded, this, [&notices] { ++notices; });
         const QString music = folder_->path() + "/" + MusicSettings::MusicFileName;
         QVERIFY(QFile::resize(music, QFileInfo(music).size() / cutTo));
         QTRY_VERIFY_WITH_TIMEOUT(notices >= 3, 60000);

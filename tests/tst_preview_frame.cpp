@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(shown.ScrollText->size(), 10);
         // The release gets there tick by tick, the preview by its key.
         while (release_->TypewriterState()->CurrentLine() < line)
-            emit release_->typingTimer->Timer(release_->typingTimer);
+            emit release_->typingTimer->Ticked(release_->typingTimer);
         for (int i = 0; i < line; ++i)
             QTest::keyClick(&shown, Qt::Key(IntroPreview::NextLineKey));
         shown.typingTimer->SetEnabled(false);
@@ -86,8 +86,8 @@ private slots:
 
         // A tick more on both, in the middle of the next line's blink.
         for (int i = 0; i < 3; ++i) {
-            emit release_->typingTimer->Timer(release_->typingTimer);
-            emit shown.typingTimer->Timer(shown.typingTimer);
+            emit release_->typingTimer->Ticked(release_->typingTimer);
+            emit shown.typingTimer->Ticked(shown.typingTimer);
         }
         QCOMPARE(Frame(shown), Frame(*release_));
     }
@@ -102,7 +102,7 @@ private slots:
         QTest::keyClick(&shown, Qt::Key(IntroPreview::PreviousLineKey));
         shown.typingTimer->SetEnabled(false);
         while (release_->TypewriterState()->CurrentLine() < 3)
-            emit release_->typingTimer->Timer(release_->typingTimer);
+            emit release_->typingTimer->Ticked(release_->typingTimer);
         QCOMPARE(Frame(shown), Frame(*release_));
 
         QTest::keyClick(&shown, Qt::Key(IntroPreview::StartKey));

@@ -26,7 +26,7 @@ private slots:
     void disabledTimerDoesNotTick()
     {
         SteadyTimer timer(nullptr);
-        QSignalSpy ticks(&timer, &SteadyTimer::Timer);
+        QSignalSpy ticks(&timer, &SteadyTimer::Ticked);
         timer.SetInterval(20);
         QCOMPARE(timer.RemainingTime(), -1);
         timer.SetEnabled(true);
@@ -41,7 +41,7 @@ private slots:
     void ticksDoNotPileUpWhileTheThreadIsBusy()
     {
         SteadyTimer timer(nullptr);
-        QSignalSpy ticks(&timer, &SteadyTimer::Timer);
+        QSignalSpy ticks(&timer, &SteadyTimer::Ticked);
         timer.SetInterval(20);
         timer.SetEnabled(true);
         // Ten intervals pass without the event loop.

@@ -151,7 +151,7 @@ private slots:
         QVERIFY(form_->TypewriterRows()[0]->geometry().contains(onCursor));
         QTest::mouseMove(Window(), QPoint(230, 420));
         QTest::mouseMove(Window(), onCursor);
-        QCOMPARE(ShownPictures(), QStringLiteral("2 4 6"));
+        QCOMPARE(ShownPictures(), QStringLiteral("install-hover about exit"));
         const QPoint start = form_->pos();
         QTest::mousePress(Window(), Qt::LeftButton, {}, onCursor);
         MoveGlobal(start + onCursor + QPoint(30, 30));
@@ -279,18 +279,18 @@ private slots:
     {
         QTest::addColumn<Points>("moves");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("at start") << Points{} << "1 2 3 5 6";
-        QTest::newRow("background") << Points{{100, 100}} << "1 2 6";
-        QTest::newRow("onto install") << Points{{100, 100}, {230, 420}} << "2 4 6";
-        QTest::newRow("install, back to background") << Points{{230, 420}, {100, 100}} << "1 2 6";
-        QTest::newRow("install to about directly") << Points{{230, 420}, {330, 420}} << "1 3 6";
-        QTest::newRow("about to exit directly") << Points{{330, 420}, {400, 415}} << "1 2 5";
-        QTest::newRow("exit to install directly") << Points{{400, 415}, {230, 420}} << "2 4 6";
-        QTest::newRow("empty strip right of install") << Points{{100, 100}, {272, 420}} << "2 4 6";
-        QTest::newRow("empty strip below install") << Points{{100, 100}, {230, 440}} << "2 4 6";
-        QTest::newRow("magenta corner of about") << Points{{100, 100}, {296, 400}} << "1 3 6";
-        QTest::newRow("past exit's control") << Points{{400, 415}, {433, 410}} << "1 2 6";
-        QTest::newRow("off the window from install") << Points{{230, 420}, {470, 420}} << "2 4 6";
+        QTest::newRow("at start") << Points{} << "install about about-hover exit exit-hover";
+        QTest::newRow("background") << Points{{100, 100}} << "install about exit";
+        QTest::newRow("onto install") << Points{{100, 100}, {230, 420}} << "install-hover about exit";
+        QTest::newRow("install, back to background") << Points{{230, 420}, {100, 100}} << "install about exit";
+        QTest::newRow("install to about directly") << Points{{230, 420}, {330, 420}} << "install about-hover exit";
+        QTest::newRow("about to exit directly") << Points{{330, 420}, {400, 415}} << "install about exit-hover";
+        QTest::newRow("exit to install directly") << Points{{400, 415}, {230, 420}} << "install-hover about exit";
+        QTest::newRow("empty strip right of install") << Points{{100, 100}, {272, 420}} << "install-hover about exit";
+        QTest::newRow("empty strip below install") << Points{{100, 100}, {230, 440}} << "install-hover about exit";
+        QTest::newRow("magenta corner of about") << Points{{100, 100}, {296, 400}} << "install about-hover exit";
+        QTest::newRow("past exit's control") << Points{{400, 415}, {433, 410}} << "install about exit";
+        QTest::newRow("off the window from install") << Points{{230, 420}, {470, 420}} << "install-hover about exit";
     }
     void hover()
     {
@@ -305,10 +305,10 @@ private slots:
     {
         QTest::mousePress(Window(), Qt::LeftButton, {}, QPoint(230, 420));
         QTest::mouseMove(Window(), QPoint(230, 421));
-        QCOMPARE(ShownPictures(), QStringLiteral("2 4 6"));
+        QCOMPARE(ShownPictures(), QStringLiteral("install-hover about exit"));
         QTest::mouseMove(Window(), QPoint(100, 100));
         QTest::mouseMove(Window(), QPoint(330, 420));
-        QCOMPARE(ShownPictures(), QStringLiteral("2 4 6"));
+        QCOMPARE(ShownPictures(), QStringLiteral("install-hover about exit"));
         QTest::mouseRelease(Window(), Qt::LeftButton, {}, QPoint(330, 420));
         QCOMPARE(int(watcher_.Boxes().size()), 0);
     }
@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(!form_->isVisible(), closes);
         QCOMPARE(form_->pos(), start);
         if (abouts)
-            QCOMPARE(ShownPictures(), QStringLiteral("1 3 6"));
+            QCOMPARE(ShownPictures(), QStringLiteral("install about-hover exit"));
     }
 
     void windowIgnoresClicksWhileAboutIsOpen()
@@ -489,15 +489,23 @@ private:
         return composed;
     }
 
-    // The pictures that are not hidden, by number, lowest first.
+    // The pictures that are not hidden, button by button, each normal
+    // picture before its hover one.
     QString ShownPictures() const
     {
+        struct Named {
+            const ClickablePicture* picture;
+            const char* name;
+        };
         QStringList shown;
-        const ClickablePicture* pictures[] = {form_->installPicture, form_->aboutPicture, form_->aboutHoverPicture,
-                                    form_->installHoverPicture, form_->exitHoverPicture, form_->exitPicture};
-        for (int i = 0; i < 6; ++i) {
-            if (pictures[i]->PictureShown())
-                shown << QString::number(i + 1);
+        for (const Named& named : {Named{form_->installPicture, "install"},
+                                   Named{form_->installHoverPicture, "install-hover"},
+                                   Named{form_->aboutPicture, "about"},
+                                   Named{form_->aboutHoverPicture, "about-hover"},
+                                   Named{form_->exitPicture, "exit"},
+                                   Named{form_->exitHoverPicture, "exit-hover"}}) {
+            if (named.picture->PictureShown())
+                shown << QString::fromLatin1(named.name);
         }
         return shown.join(u' ');
     }

@@ -74,7 +74,7 @@ int main(int argc, char* argv[])
     int ticksDuring = 0;
     qint64 clicked = -1;
     qint64 ended = -1;
-    QObject::connect(form.typingTimer, &SteadyTimer::Timer, &form, [&] {
+    QObject::connect(form.typingTimer, &SteadyTimer::Ticked, &form, [&] {
         const qint64 now = clock.nsecsElapsed() / 1000;
         if (last >= 0) {
             const qint64 late = now - last - qint64(interval) * 1000;
@@ -90,7 +90,7 @@ int main(int argc, char* argv[])
     });
     QTimer::singleShot(5000, &form, [&] {
         clicked = clock.elapsed();
-        emit form.installPicture->Click(form.installPicture);
+        emit form.installPicture->Clicked(form.installPicture);
     });
     // The box that ends the install is closed as soon as it shows.
     QTimer boxes;

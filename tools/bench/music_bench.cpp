@@ -77,7 +77,7 @@ int main(int argc, char* argv[])
     MusicPlayer player(nullptr);
     player.FileName = file;
     player.Open();
-    QObject::connect(&player, &MusicPlayer::Notify, &player, [&player] { PlayAgainAtEnd(player); });
+    QObject::connect(&player, &MusicPlayer::PlayEnded, &player, [&player] { PlayAgainAtEnd(player); });
     player.Play();
     if (player.Error() != MusicPlayer::Result::Ok) {
         std::fprintf(stderr, "no sound device: start a sound server first\n");

@@ -37,7 +37,7 @@ int main(int argc, char* argv[])
     std::vector<int> intervalsBefore; // the interval that led to each tick
     std::vector<qint64> finished;     // when each line was finished
     int interval = form.typingTimer->Interval();
-    QObject::connect(form.typingTimer, &SteadyTimer::Timer, &form, [&] {
+    QObject::connect(form.typingTimer, &SteadyTimer::Ticked, &form, [&] {
         ticks.push_back(clock.nsecsElapsed() / 1000);
         intervalsBefore.push_back(interval);
         interval = form.typingTimer->Interval();

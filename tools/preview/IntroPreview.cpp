@@ -38,8 +38,8 @@ IntroPreview::IntroPreview(const QString& introFolder, const QString& programFol
     form_->installEventFilter(this);
     // A preview has no art pack: install says so instead.
     for (ClickablePicture* picture : {form_->installPicture, form_->installHoverPicture}) {
-        disconnect(picture, &ClickablePicture::Click, form_.get(), nullptr);
-        connect(picture, &ClickablePicture::Click, this, &IntroPreview::Install);
+        disconnect(picture, &ClickablePicture::Clicked, form_.get(), nullptr);
+        connect(picture, &ClickablePicture::Clicked, this, &IntroPreview::Install);
     }
     Load();
     watch_ = new IntroWatch(folder_, this);
