@@ -33,8 +33,8 @@ int main(int, char* argv[])
         int argc = 1;
         Application application(argc, argv);
         display.LetGo();
-        IntroWindow form(ProgramFolder(), ShippedArchive());
-        form.show();
+        IntroWindow introWindow(ProgramFolder(), ShippedArchive());
+        introWindow.show();
         code = application.exec();
     }
     EndProcess(code);

@@ -93,12 +93,12 @@ private slots:
         FileTree::Make(source_, {{"hires/city.bin", QByteArray(50000, 'c')},
                                        {"info/divuvad02.nfo", "the info\n"},
                                        {"empty/", {}}});
-        QVERIFY(ShownWindow::In(program_, form_));
+        QVERIFY(ShownWindow::In(program_, introWindow_));
         watcher_.Clear();
     }
     void cleanup()
     {
-        form_.reset();
+        introWindow_.reset();
         folder_.reset();
     }
 
@@ -127,15 +127,15 @@ private slots:
         QVERIFY(beside(source_, program_ + "/ap_o2.rar"));
 
         bool gaugeSeen = false;
-        QMetaObject::Connection watch = connect(form_->typingTimer, &SteadyTimer::Ticked, this, [&] {
-            gaugeSeen = gaugeSeen || form_->installGauge->isVisible();
+        QMetaObject::Connection watch = connect(introWindow_->typingTimer, &SteadyTimer::Ticked, this, [&] {
+            gaugeSeen = gaugeSeen || introWindow_->installGauge->isVisible();
         });
         ClickInstall(WindowLayout::InstallButton.center());
         disconnect(watch);
         QCOMPARE(int(watcher_.Boxes().size()), 1);
         // An install under a second looks as it always has: no gauge.
         QVERIFY(!gaugeSeen);
-        QVERIFY(!form_->installGauge->isVisible());
+        QVERIFY(!introWindow_->installGauge->isVisible());
         const auto& box = watcher_.Boxes().front();
         QCOMPARE(box.caption, caption);
         QCOMPARE(box.text, text);
@@ -150,8 +150,8 @@ private slots:
             QVERIFY(!QFileInfo::exists(target));
         // The wait is over, and the clicked button keeps its hover picture.
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-        QVERIFY(form_->installHoverPicture->PictureShown());
-        QVERIFY(!form_->installPicture->PictureShown());
+        QVERIFY(introWindow_->installHoverPicture->PictureShown());
+        QVERIFY(!introWindow_->installPicture->PictureShown());
     }
 
     void emptyStripOfTheControlCounts()
@@ -198,11 +198,11 @@ private slots:
     void typewriterGoesOnWhileTheBoxIsOpen()
     {
         QVERIFY(RarFixture::PackEncrypted(source_, program_ + "/ap_o2.rar"));
-        QSignalSpy ticks(form_->typingTimer, &SteadyTimer::Ticked);
+        QSignalSpy ticks(introWindow_->typingTimer, &SteadyTimer::Ticked);
         qsizetype ticksWhileOpen = -1;
         int progressWhileOpen = -1;
         watcher_.WhileOpen([&](QMessageBox*) {
-            const auto* typewriter = form_->TypewriterState();
+            const auto* typewriter = introWindow_->TypewriterState();
             const qsizetype ticksBefore = ticks.count();
             const int before = typewriter->BlinkCount() + 1000 * typewriter->CurrentLine();
             QTest::qWait(1200);
@@ -229,8 +229,8 @@ private slots:
         int ticksWhileInstalling = 0;
         qint64 firstGauge = -1;
         QList<int> gaugeValues;
-        connect(form_->typingTimer, &SteadyTimer::Ticked, this, [&] {
-            if (!form_->Installing())
+        connect(introWindow_->typingTimer, &SteadyTimer::Ticked, this, [&] {
+            if (!introWindow_->Installing())
                 return;
             ++ticksWhileInstalling;
             if (lastTick >= 0)
@@ -240,30 +240,30 @@ private slots:
         QTimer look;
         look.setInterval(20);
         connect(&look, &QTimer::timeout, this, [&] {
-            if (form_->installGauge->isVisible()) {
+            if (introWindow_->installGauge->isVisible()) {
                 if (firstGauge < 0)
                     firstGauge = clock.elapsed();
-                gaugeValues.append(form_->installGauge->Progress());
+                gaugeValues.append(introWindow_->installGauge->Progress());
             }
         });
         look.start();
-        QWindow* window = form_->windowHandle();
+        QWindow* window = introWindow_->windowHandle();
         QTest::mouseMove(window, WindowLayout::InstallButton.center());
         clock.start();
         QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::InstallButton.center());
-        QVERIFY(form_->Installing());
+        QVERIFY(introWindow_->Installing());
         // The click returned at once, and the second one starts nothing.
         QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
         QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::InstallButton.center());
         // A drag on the background moves the window meanwhile.
-        const QPoint before = form_->pos();
+        const QPoint before = introWindow_->pos();
         const QPoint pressGlobal = before + QPoint(60, 60);
         QTest::mousePress(window, Qt::LeftButton, {}, QPoint(60, 60));
         for (int step = 1; step <= 4; ++step)
             QTest::mouseMove(window, pressGlobal + QPoint(5, 3) * step - window->position());
-        QTRY_COMPARE(form_->pos(), before + QPoint(20, 12));
+        QTRY_COMPARE(introWindow_->pos(), before + QPoint(20, 12));
         QTest::mouseRelease(window, Qt::LeftButton, {}, pressGlobal + QPoint(20, 12) - window->position());
-        QVERIFY(form_->Installing());
+        QVERIFY(introWindow_->Installing());
         QVERIFY(QTest::qWaitFor([&] { return !watcher_.Boxes().empty(); }, 120000));
         const qint64 took = clock.elapsed();
         look.stop();
@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(int(watcher_.Boxes().size()), 1);
         QCOMPARE(watcher_.Boxes().front().text, QStringLiteral("Extracted ap_o2.rar to divuvad02"));
         QCOMPARE(FileTree::Snapshot(program_ + "/divuvad02"), FileTree::Snapshot(large_.filePath("source")));
-        QVERIFY(!form_->installGauge->isVisible());
+        QVERIFY(!introWindow_->installGauge->isVisible());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         // The typewriter ticked all through; a tick is late by what a loaded
         // machine costs, not by the install.
@@ -291,14 +291,14 @@ private slots:
     void exitDuringInstallStopsIt()
     {
         QVERIFY(QFile::link(large_.filePath("large.rar"), program_ + "/ap_o2.rar"));
-        QWindow* window = form_->windowHandle();
+        QWindow* window = introWindow_->windowHandle();
         QTest::mouseMove(window, WindowLayout::InstallButton.center());
         QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::InstallButton.center());
-        QVERIFY(form_->Installing());
+        QVERIFY(introWindow_->Installing());
         QTest::mouseMove(window, WindowLayout::ExitButton.center());
         QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::ExitButton.center());
-        QVERIFY(QTest::qWaitFor([&] { return !form_->Installing(); }, 60000));
-        QTRY_VERIFY_WITH_TIMEOUT(!form_->isVisible(), 10000);
+        QVERIFY(QTest::qWaitFor([&] { return !introWindow_->Installing(); }, 60000));
+        QTRY_VERIFY_WITH_TIMEOUT(!introWindow_->isVisible(), 10000);
         QVERIFY(watcher_.Boxes().empty());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         // What was written is whole; the run stopped before the end.
@@ -316,12 +316,12 @@ private slots:
     void windowReleasedDuringInstall()
     {
         QVERIFY(QFile::link(large_.filePath("large.rar"), program_ + "/ap_o2.rar"));
-        QWindow* window = form_->windowHandle();
+        QWindow* window = introWindow_->windowHandle();
         QTest::mouseMove(window, WindowLayout::InstallButton.center());
         QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::InstallButton.center());
-        QVERIFY(form_->Installing());
+        QVERIFY(introWindow_->Installing());
         QVERIFY(QGuiApplication::overrideCursor() != nullptr);
-        form_.reset();
+        introWindow_.reset();
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         const Files written = FileTree::Snapshot(program_ + "/divuvad02");
         const Files source = FileTree::Snapshot(large_.filePath("source"));
@@ -340,7 +340,7 @@ private:
     // Clicks install and waits for the box that ends the run.
     void ClickInstall(QPoint at)
     {
-        QWindow* window = form_->windowHandle();
+        QWindow* window = introWindow_->windowHandle();
         const size_t boxes = watcher_.Boxes().size();
         QTest::mouseMove(window, QPoint(100, 100));
         QTest::mouseMove(window, at);
@@ -353,7 +353,7 @@ private:
     std::unique_ptr<QTemporaryDir> folder_;
     QString program_;
     QString source_;
-    std::unique_ptr<IntroWindow> form_;
+    std::unique_ptr<IntroWindow> introWindow_;
     ModalBoxWatcher watcher_;
 };
 

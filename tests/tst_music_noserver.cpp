@@ -19,16 +19,16 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(QFile::copy(DIVUVAD_SILENT_MP3, folder.path() + "/" + MusicSettings::MusicFileName));
         ModalBoxWatcher watcher;
-        IntroWindow form(folder.path());
+        IntroWindow introWindow(folder.path());
         QCOMPARE(int(watcher.Boxes().size()), 0);
-        QVERIFY(form.music->DeviceOpen());
+        QVERIFY(introWindow.music->DeviceOpen());
         // The device is looked for away from the GUI thread.
-        QTRY_COMPARE_WITH_TIMEOUT(form.music->Error(), MusicPlayer::Result::NoDevice, 60000);
-        QVERIFY(!form.music->Playing());
+        QTRY_COMPARE_WITH_TIMEOUT(introWindow.music->Error(), MusicPlayer::Result::NoDevice, 60000);
+        QVERIFY(!introWindow.music->Playing());
         QCOMPARE(int(watcher.Boxes().size()), 0);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTest::keyClick(form.windowHandle(), Qt::Key_F1);
+        introWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&introWindow));
+        QTest::keyClick(introWindow.windowHandle(), Qt::Key_F1);
         QCOMPARE(int(watcher.Boxes().size()), 1);
         QCOMPARE(watcher.Boxes().front().caption, QStringLiteral("About"));
     }

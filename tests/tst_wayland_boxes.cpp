@@ -20,10 +20,10 @@ class WaylandBoxesTest : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(ShownWindow::In(folder_.path(), form_));
+        QVERIFY(ShownWindow::In(folder_.path(), introWindow_));
         watcher_.Clear();
     }
-    void cleanup() { form_.reset(); }
+    void cleanup() { introWindow_.reset(); }
 
     void boxHasATitleBar_data()
     {
@@ -42,7 +42,7 @@ private slots:
             exposed = QTest::qWaitForWindowExposed(box);
             frame = box->windowHandle()->frameMargins();
         });
-        QWindow* window = form_->windowHandle();
+        QWindow* window = introWindow_->windowHandle();
         if (about) {
             QTest::keyClick(window, Qt::Key_F1);
         } else {
@@ -60,7 +60,7 @@ private slots:
 
 private:
     QTemporaryDir folder_;
-    std::unique_ptr<IntroWindow> form_;
+    std::unique_ptr<IntroWindow> introWindow_;
     ModalBoxWatcher watcher_;
 };
 

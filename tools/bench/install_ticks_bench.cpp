@@ -63,22 +63,22 @@ int main(int argc, char* argv[])
     }
     QFile::remove(source + "/scan.jpg");
 
-    IntroWindow form(folder.path());
-    form.show();
+    IntroWindow introWindow(folder.path());
+    introWindow.show();
     QElapsedTimer clock;
     clock.start();
     qint64 last = -1;
-    int interval = form.typingTimer->Interval();
+    int interval = introWindow.typingTimer->Interval();
     qint64 lateBefore = 0;
     qint64 lateDuring = 0;
     int ticksDuring = 0;
     qint64 clicked = -1;
     qint64 ended = -1;
-    QObject::connect(form.typingTimer, &SteadyTimer::Ticked, &form, [&] {
+    QObject::connect(introWindow.typingTimer, &SteadyTimer::Ticked, &introWindow, [&] {
         const qint64 now = clock.nsecsElapsed() / 1000;
         if (last >= 0) {
             const qint64 late = now - last - qint64(interval) * 1000;
-            if (form.Installing()) {
+            if (introWindow.Installing()) {
                 lateDuring = std::max(lateDuring, late);
                 ++ticksDuring;
             } else if (clicked < 0) {
@@ -86,15 +86,15 @@ int main(int argc, char* argv[])
             }
         }
         last = now;
-        interval = form.typingTimer->Interval();
+        interval = introWindow.typingTimer->Interval();
     });
-    QTimer::singleShot(5000, &form, [&] {
+    QTimer::singleShot(5000, &introWindow, [&] {
         clicked = clock.elapsed();
-        emit form.installPicture->Clicked(form.installPicture);
+        emit introWindow.installPicture->Clicked(introWindow.installPicture);
     });
     // The box that ends the install is closed as soon as it shows.
     QTimer boxes;
-    QObject::connect(&boxes, &QTimer::timeout, &form, [&] {
+    QObject::connect(&boxes, &QTimer::timeout, &introWindow, [&] {
         if (QWidget* box = QApplication::activeModalWidget()) {
             if (ended < 0)
                 ended = clock.elapsed();

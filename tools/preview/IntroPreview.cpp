@@ -33,12 +33,12 @@ IntroPreview::IntroPreview(const QString& introFolder, const QString& programFol
 {
     // The window starts on the defaults, which Load replaces at once unless
     // the folder is refused.
-    form_ = std::make_unique<IntroWindow>(programFolder, ArchiveDigest{}, defaults_, music);
-    overlay_ = new PreviewOverlay(form_.get());
-    form_->installEventFilter(this);
+    introWindow_ = std::make_unique<IntroWindow>(programFolder, ArchiveDigest{}, defaults_, music);
+    overlay_ = new PreviewOverlay(introWindow_.get());
+    introWindow_->installEventFilter(this);
     // A preview has no art pack: install says so instead.
-    for (ClickablePicture* picture : {form_->installPicture, form_->installHoverPicture}) {
-        disconnect(picture, &ClickablePicture::Clicked, form_.get(), nullptr);
+    for (ClickablePicture* picture : {introWindow_->installPicture, introWindow_->installHoverPicture}) {
+        disconnect(picture, &ClickablePicture::Clicked, introWindow_.get(), nullptr);
         connect(picture, &ClickablePicture::Clicked, this, &IntroPreview::Install);
     }
     Load();
@@ -64,9 +64,9 @@ void IntroPreview::Load()
     if (!fault_.isEmpty())
         return;
     const IntroFiles intro = IntroFiles::FromFolder(folder_, defaults_);
-    if (intro == form_->Intro())
+    if (intro == introWindow_->Intro())
         return;
-    form_->ShowIntro(intro);
+    introWindow_->ShowIntro(intro);
     Application::Instance()->setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(intro.File(QStringLiteral("icon.png"))))));
 
     QString warning;
@@ -93,21 +93,21 @@ void IntroPreview::Install()
 
 void IntroPreview::NextLine()
 {
-    const Typewriter* typewriter = form_->TypewriterState();
+    const Typewriter* typewriter = introWindow_->TypewriterState();
     const int line = typewriter ? typewriter->CurrentLine() : 0;
-    form_->TypeUpTo(std::min<int>(line + 1, int(form_->ScrollText->size())));
+    introWindow_->TypeUpTo(std::min<int>(line + 1, int(introWindow_->ScrollText->size())));
 }
 
 void IntroPreview::PreviousLine()
 {
-    const Typewriter* typewriter = form_->TypewriterState();
+    const Typewriter* typewriter = introWindow_->TypewriterState();
     const int line = typewriter ? typewriter->CurrentLine() : 0;
-    form_->TypeUpTo(std::max(line - 1, 0));
+    introWindow_->TypeUpTo(std::max(line - 1, 0));
 }
 
 void IntroPreview::Start()
 {
-    form_->TypeUpTo(0);
+    introWindow_->TypeUpTo(0);
 }
 
 void IntroPreview::ToggleGuide()
@@ -117,7 +117,7 @@ void IntroPreview::ToggleGuide()
 
 bool IntroPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != form_.get() || event->type() != QEvent::KeyPress)
+    if (watched != introWindow_.get() || event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == NextLineKey)

@@ -30,7 +30,7 @@ public:
                  IntroFiles defaults = IntroFiles::BuiltIn());
     ~IntroPreview() override;
 
-    IntroWindow& Window() const { return *form_; }
+    IntroWindow& Window() const { return *introWindow_; }
     PreviewOverlay& Overlay() const { return *overlay_; }
 
     // The keys of the preview alone.
@@ -56,7 +56,7 @@ private:
     QString folder_;
     IntroFiles defaults_;
     IntroRules rules_;
-    std::unique_ptr<IntroWindow> form_;
+    std::unique_ptr<IntroWindow> introWindow_;
     PreviewOverlay* overlay_ = nullptr;
     IntroWatch* watch_ = nullptr;
     QString fault_;
