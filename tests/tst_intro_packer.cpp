@@ -363,9 +363,17 @@ private slots:
              QTest::qWait(200))
             previewed = x.Screenshot();
         x.Xdotool({"key", "Down"});
-        for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && TypedInFirstRow(previewed, background) < 100;
-             QTest::qWait(200))
+        // The frame to compare is the one with the whole first line: the
+        // key types it at once, and should the key come late on a loaded
+        // machine, the typewriter gets there on its own. Either way the
+        // first row then stands still while the second is typed.
+        for (QDeadlineTimer deadline(60000); !deadline.hasExpired(); QTest::qWait(200)) {
+            const QImage before = x.Screenshot();
+            QTest::qWait(700);
             previewed = x.Screenshot();
+            if (TypedInFirstRow(previewed, background) >= 100 && UnlikeOutsideBlink(before, previewed) == 0)
+                break;
+        }
         preview.kill();
         preview.waitForFinished(10000);
         QVERIFY2(differs(previewed).isEmpty(), "the preview does not show the folder's picture");

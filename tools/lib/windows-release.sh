@@ -47,6 +47,11 @@ windows_release() {
   echo "pack-release: building the program for Windows"
   mkdir -p "$build"
   chmod 700 "$build"
+  # A kept build remembers where it found Qt; once the dependencies are
+  # built anew under another key, it configures afresh from them.
+  if [ -f "$build/CMakeCache.txt" ] && ! grep -qxF "Qt6Core_DIR:PATH=$prefix/lib/cmake/Qt6Core" "$build/CMakeCache.txt"; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+  fi
   # A setting the run was not given goes back to the default, as in the
   # Linux build; the settings file sets the others.
   pack_run cmake -U ArchiveFileName -U TargetFolderName -U MusicFileName -U ArchivePassword \
