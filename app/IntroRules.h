@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormLayout.h"
+#include "WindowLayout.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -29,13 +29,13 @@ public:
     static const QStringList& FileNames();
 
     // The room of a row, from its left edge to the window's right edge.
-    static constexpr int RowWidth = FormLayout::Form.width() - FormLayout::FirstRow.x();
+    static constexpr int RowWidth = WindowLayout::Window.width() - WindowLayout::FirstRow.x();
     static constexpr int MostTextLines = 999;
     static constexpr int MostAboutLines = 12;
     static constexpr int LongestAboutLine = 60;
     static constexpr int LongestCaption = 40;
     static constexpr int SmallestIcon = 32;
-    static constexpr QSize BackgroundSize = FormLayout::Background.size();
+    static constexpr QSize BackgroundSize = WindowLayout::Background.size();
     // Limits that no real file of an intro comes near, so that a mistaken
     // file costs neither the build's memory nor the program's. cmake/
     // IntroFolder.cmake holds the same byte limits for a build by hand.

@@ -1,6 +1,6 @@
 #include "RowContrast.h"
 
-#include "FormLayout.h"
+#include "WindowLayout.h"
 
 
 #include <array>
@@ -42,7 +42,7 @@ QString Listed(const QStringList& items)
 double RowContrast::OfRow(const QImage& background, int number)
 {
     const QImage picture = background.convertToFormat(QImage::Format_RGB32);
-    const QRect box = FormLayout::RowBox(number).intersected(picture.rect());
+    const QRect box = WindowLayout::RowBox(number).intersected(picture.rect());
     if (box.isEmpty())
         return 1.0;
     double sum = 0;
@@ -59,7 +59,7 @@ double RowContrast::OfRow(const QImage& background, int number)
 QList<int> RowContrast::DimRows(const QImage& background)
 {
     QList<int> rows;
-    for (int number = 1; number <= FormLayout::RowCount; ++number) {
+    for (int number = 1; number <= WindowLayout::RowCount; ++number) {
         if (OfRow(background, number) < LeastContrast)
             rows.append(number);
     }

@@ -3,8 +3,8 @@
 #include "ProcessEnd.h"
 #include "ProgramFolder.h"
 #include "ShippedArchive.h"
-#include "TApplication.h"
-#include "TForm1.h"
+#include "Application.h"
+#include "IntroWindow.h"
 
 #include <QFileInfo>
 
@@ -31,10 +31,10 @@ int main(int, char* argv[])
     {
         // The program takes no arguments, and Qt gets none of its own options.
         int argc = 1;
-        TApplication application(argc, argv);
+        Application application(argc, argv);
         display.LetGo();
-        TForm1 form(ProgramFolder(), ShippedArchive());
-        form.show();
+        IntroWindow introWindow(ProgramFolder(), ShippedArchive());
+        introWindow.show();
         code = application.exec();
     }
     EndProcess(code);

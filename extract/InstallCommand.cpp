@@ -2,7 +2,7 @@
 
 #include "ExtractSettings.h"
 #include "FileBesideProgram.h"
-#include "TDFUnRar.h"
+#include "ArchiveExtractor.h"
 
 #include <QFileInfo>
 
@@ -19,7 +19,7 @@ ExtractMessage InstallCommand::Run(ExtractControl* control) const
     const QString archiveName = QString::fromUtf8(ExtractSettings::ArchiveFileName);
     const QString folderName = QString::fromUtf8(ExtractSettings::TargetFolderName);
     const auto unrar =
-        std::make_unique<TDFUnRar>(nullptr, programFolder_, QString::fromUtf8(ExtractSettings::UnrarLibraryFileName));
+        std::make_unique<ArchiveExtractor>(nullptr, programFolder_, QString::fromUtf8(ExtractSettings::UnrarLibraryFileName));
     unrar->FileName = FileBesideProgram(programFolder_, archiveName);
     unrar->Directory = FileBesideProgram(programFolder_, folderName);
     if (!QFileInfo(unrar->FileName).isFile())
@@ -27,7 +27,7 @@ ExtractMessage InstallCommand::Run(ExtractControl* control) const
     if (shipped_.Known() && !shipped_.Matches(unrar->FileName))
         return ExtractMessage::ArchiveDamaged(archiveName);
     unrar->Password = ExtractSettings::ArchivePassword();
-    unrar->SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
+    unrar->SetMode(ArchiveExtractor::ExtractMode::Extract);
     unrar->Control = control;
     return ExtractMessage::AfterRun(unrar->Execute(), archiveName, folderName);
 }

@@ -1,8 +1,8 @@
 #include "LoopAtEnd.h"
 
-#include "TMediaPlayer.h"
+#include "MusicPlayer.h"
 
-bool PlayAgainAtEnd(TMediaPlayer& player)
+bool PlayAgainAtEnd(MusicPlayer& player)
 {
     if (player.Position() != player.Length())
         return false;

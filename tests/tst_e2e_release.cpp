@@ -1,5 +1,5 @@
 #include "FileTree.h"
-#include "FormLayout.h"
+#include "WindowLayout.h"
 #include "OnScreen.h"
 #include "XSession.h"
 
@@ -33,7 +33,7 @@ private slots:
         QVERIFY(!x_.StartProgram(program, folder + "/divuvad", {}, elsewhere.path()).isEmpty());
         QTest::qWait(300);
 
-        x_.Click(OnScreen(FormLayout::InstallButton.center()));
+        x_.Click(OnScreen(WindowLayout::InstallButton.center()));
         const QString box = x_.WindowNamed("^ZA-Dov$", true);
         QVERIFY2(!box.isEmpty(), "no success box");
         const auto unpacked = FileTree::Snapshot(folder + "/divuvad02");
@@ -45,7 +45,7 @@ private slots:
         QVERIFY(QDir(elsewhere.path()).isEmpty());
 
         QVERIFY(x_.CloseBox(box));
-        x_.Click(OnScreen(FormLayout::ExitButton.center()));
+        x_.Click(OnScreen(WindowLayout::ExitButton.center()));
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), 0);
     }
@@ -59,7 +59,7 @@ private slots:
         // The first window is the error box, under the application title.
         const QString box = x_.StartProgram(program, folder.filePath("divuvad"));
         QVERIFY(!box.isEmpty());
-        QVERIFY(x_.Geometry(box).size() != FormLayout::Form.size());
+        QVERIFY(x_.Geometry(box).size() != WindowLayout::Window.size());
         QCOMPARE(x_.WindowNamed("^divuvad$", false), box);
         QTest::qWait(300);
         QCOMPARE(x_.Xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId())}).trimmed(), box);
@@ -67,8 +67,8 @@ private slots:
         // Then the window comes up as ever and works.
         QTRY_VERIFY_WITH_TIMEOUT(x_.WindowOf(program.processId()) != box, 30000);
         const QString window = x_.WindowOf(program.processId());
-        QTRY_COMPARE_WITH_TIMEOUT(x_.Geometry(window), FormLayout::Form, 30000);
-        x_.Click(OnScreen(FormLayout::ExitButton.center()));
+        QTRY_COMPARE_WITH_TIMEOUT(x_.Geometry(window), WindowLayout::Window, 30000);
+        x_.Click(OnScreen(WindowLayout::ExitButton.center()));
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), 0);
     }

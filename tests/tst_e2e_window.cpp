@@ -37,7 +37,7 @@ private slots:
 
     void windowStandsAtItsPlace()
     {
-        QCOMPARE(Geometry(), FormLayout::Form);
+        QCOMPARE(Geometry(), WindowLayout::Window);
     }
 
     void screenShowsBackgroundAndPlates()
@@ -54,7 +54,7 @@ private slots:
         // Each plate is drawn unscaled over the picture, keyed on magenta.
         // A bitmap is clipped to its control: the exit plate's last column
         // is not drawn.
-        for (const FormLayout::ButtonPicture& plate : FormLayout::ButtonPictures) {
+        for (const WindowLayout::ButtonPicture& plate : WindowLayout::ButtonPictures) {
             if (QByteArray(plate.bitmap).endsWith("_hover"))
                 continue;
             const QImage bitmap(QStringLiteral(DIVUVAD_ASSETS "/%1.bmp").arg(QLatin1String(plate.bitmap)));
@@ -84,15 +84,15 @@ private slots:
         QTest::qWait(6000);
         const QImage screen = Screenshot();
         // The README shows this picture of the window (docs/window.png).
-        QVERIFY(screen.copy(FormLayout::Form).save(DIVUVAD_SCREENSHOT));
+        QVERIFY(screen.copy(WindowLayout::Window).save(DIVUVAD_SCREENSHOT));
         const QImage background = QImage(DIVUVAD_ASSETS "/background.jpg").convertToFormat(QImage::Format_RGB32);
         int ink = 0;
         qint64 inkLight = 0;
         qint64 groundLight = 0;
         int ground = 0;
-        const QPoint row = FormLayout::RowAt(1);
+        const QPoint row = WindowLayout::RowAt(1);
         for (int y = row.y(); y < row.y() + 25; ++y) {
-            for (int x = row.x(); x < FormLayout::Form.width(); ++x) {
+            for (int x = row.x(); x < WindowLayout::Window.width(); ++x) {
                 const QRgb shown = screen.pixel(OnScreen({x, y}));
                 const QRgb beneath = background.pixel(x, y);
                 groundLight += qGray(beneath);
@@ -143,7 +143,7 @@ private slots:
             Xdotool({"click", button});
         }
         QTest::qWait(500);
-        QCOMPARE(Geometry(), FormLayout::Form);
+        QCOMPARE(Geometry(), WindowLayout::Window);
         QCOMPARE(program_.state(), QProcess::Running);
     }
 
@@ -159,7 +159,7 @@ private slots:
         QFETCH(QStringList, arguments);
         cleanup();
         StartProgram(arguments);
-        QCOMPARE(Geometry(), FormLayout::Form);
+        QCOMPARE(Geometry(), WindowLayout::Window);
     }
 
     void dragMovesWindow()
@@ -169,7 +169,7 @@ private slots:
         MoveTo(OnScreen({131, 113}));
         MoveTo(OnScreen({160, 140}));
         Xdotool({"mouseup", "1"});
-        QTRY_COMPARE_WITH_TIMEOUT(Geometry(), FormLayout::Form.translated(60, 40), XSession::WindowDeadlineMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Geometry(), WindowLayout::Window.translated(60, 40), XSession::WindowDeadlineMs);
         QCOMPARE(program_.state(), QProcess::Running);
     }
 
@@ -324,7 +324,7 @@ private slots:
         if (x) {
             window_ = x_.WindowOf(program_.processId());
             QVERIFY2(!window_.isEmpty(), qPrintable(QString::fromLocal8Bit(program_.readAllStandardError())));
-            QCOMPARE(Geometry(), FormLayout::Form);
+            QCOMPARE(Geometry(), WindowLayout::Window);
             QCOMPARE(program_.state(), QProcess::Running);
             cleanup();
         } else {
@@ -411,7 +411,7 @@ private slots:
                 QThread::msleep(100);
         }
         QVERIFY2(!window.isEmpty(), "no window while the sound server does not answer");
-        QCOMPARE(x_.Geometry(window), FormLayout::Form);
+        QCOMPARE(x_.Geometry(window), WindowLayout::Window);
 
         // Once the server answers, the music comes, and no box with it.
         ::kill(pid_t(daemon), SIGCONT);
@@ -425,7 +425,7 @@ private slots:
     {
         QTest::addColumn<QPoint>("click");
         QTest::newRow("hot-spot") << CloseHotSpot.center();
-        QTest::newRow("exit button") << FormLayout::ExitButton.center();
+        QTest::newRow("exit button") << WindowLayout::ExitButton.center();
     }
     void endsWithExitCodeZero()
     {
@@ -488,7 +488,7 @@ private slots:
         QVERIFY(!window_.isEmpty());
         QTest::qWait(300);
 
-        x_.Click(OnScreen(FormLayout::InstallButton.center()));
+        x_.Click(OnScreen(WindowLayout::InstallButton.center()));
         const QString entry = folder.filePath("divuvad02/big/scan.jpg");
         QDeadlineTimer deadline(XSession::WindowDeadlineMs);
         while (QFileInfo(entry).size() == 0 && !deadline.hasExpired())
@@ -497,7 +497,7 @@ private slots:
         if (terminate)
             ::kill(pid_t(program_.processId()), SIGTERM);
         else
-            x_.Click(OnScreen(FormLayout::ExitButton.center()));
+            x_.Click(OnScreen(WindowLayout::ExitButton.center()));
         QVERIFY(program_.waitForFinished(XSession::WindowDeadlineMs));
         if (terminate) {
             QCOMPARE(program_.exitStatus(), QProcess::CrashExit);

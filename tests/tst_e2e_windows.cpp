@@ -1,5 +1,5 @@
 #include "FileTree.h"
-#include "FormLayout.h"
+#include "WindowLayout.h"
 #include "OnScreen.h"
 #include "PulseServer.h"
 #include "RarFixture.h"
@@ -367,13 +367,13 @@ private slots:
         QVERIFY(program.waitForStarted());
         const QString window = Window("^divuvad$");
         QVERIFY2(!window.isEmpty(), "no window came up under Wine");
-        QTRY_COMPARE_WITH_TIMEOUT(x_.Geometry(window), FormLayout::Form, WineDeadline);
+        QTRY_COMPARE_WITH_TIMEOUT(x_.Geometry(window), WindowLayout::Window, WineDeadline);
 
         switch (gesture) {
         case Gesture::Exit:
             break;
         case Gesture::Install:
-            x_.Click(OnScreen(FormLayout::InstallButton.center()));
+            x_.Click(OnScreen(WindowLayout::InstallButton.center()));
             break;
         case Gesture::PressF1:
             x_.Xdotool({"windowfocus", "--sync", window});
@@ -403,7 +403,7 @@ private slots:
         // Nothing lands in the working directory.
         QVERIFY(QDir(elsewhere.path()).isEmpty());
 
-        x_.Click(OnScreen(FormLayout::ExitButton.center()));
+        x_.Click(OnScreen(WindowLayout::ExitButton.center()));
         QVERIFY2(program.waitForFinished(WineDeadline), "the program did not end after the exit button");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
@@ -418,7 +418,7 @@ private:
     // that is not the entry's.
     void EndWhileInstalling(QProcess& program, const QString& release, bool force)
     {
-        x_.Click(OnScreen(FormLayout::InstallButton.center()));
+        x_.Click(OnScreen(WindowLayout::InstallButton.center()));
         const QString big = release + "/divuvad02/" + BigEntry;
         QDeadlineTimer deadline(WineDeadline);
         const auto started = [&] {

@@ -1,4 +1,4 @@
-#include "EAbort.h"
+#include "SilentAbort.h"
 #include "ModalBoxWatcher.h"
 #include "TestMain.h"
 
@@ -66,7 +66,7 @@ private slots:
         QTest::newRow("empty text") << Throws("") << 1 << "";
         QTest::newRow("UTF-8 text") << Throws("Nicht genügend Timer verfügbar") << 1
                                     << "Nicht genügend Timer verfügbar.";
-        QTest::newRow("abort is silent") << Failure([] { throw EAbort(); }) << 0 << "";
+        QTest::newRow("abort is silent") << Failure([] { throw SilentAbort(); }) << 0 << "";
         QTest::newRow("not a std::exception") << Failure([] { throw 42; }) << 1 << "Unknown error.";
         QTest::newRow("markup as written")
             << Throws("<b>bold</b> <a href=\"file:///etc/passwd\">link</a> <img src=\"file:///etc/x.png\">") << 1
@@ -88,7 +88,7 @@ private slots:
         const auto& box = watcher_.Boxes().front();
         QCOMPARE(box.text, shown);
         QCOMPARE(box.shown, shown);
-        QCOMPARE(box.caption, Application()->Title());
+        QCOMPARE(box.caption, Application::Instance()->Title());
         QCOMPARE(box.caption, QStringLiteral("tst_errorhandler"));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttonCount, 1);

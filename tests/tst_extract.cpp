@@ -6,7 +6,7 @@
 #include "InstallRun.h"
 #include "LinkTarget.h"
 #include "RarFixture.h"
-#include "TDFUnRar.h"
+#include "ArchiveExtractor.h"
 #include "UnrarApi.h"
 
 #include <QCoreApplication>
@@ -554,11 +554,11 @@ private slots:
     {
         QVERIFY(QFile::copy(BigArchive(), archive_));
         UseUtf8FileNames();
-        TDFUnRar unrar(nullptr, program_, Library);
+        ArchiveExtractor unrar(nullptr, program_, Library);
         unrar.FileName = archive_;
         unrar.Directory = target_;
         unrar.Password = Password.toStdString();
-        unrar.SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
+        unrar.SetMode(ArchiveExtractor::ExtractMode::Extract);
         ExtractControl control;
         unrar.Control = &control;
         const QString entry = target_ + "/big/zeros.bin";

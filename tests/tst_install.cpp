@@ -1,14 +1,14 @@
 #include "FileTree.h"
-#include "FormLayout.h"
+#include "WindowLayout.h"
 #include "ModalBoxWatcher.h"
 #include "MusicSettings.h"
 #include "RarFixture.h"
 #include "ShownWindow.h"
 #include "TestMain.h"
-#include "TForm1.h"
-#include "TGauge.h"
-#include "TImage.h"
-#include "TTimer.h"
+#include "IntroWindow.h"
+#include "InstallGauge.h"
+#include "ClickablePicture.h"
+#include "SteadyTimer.h"
 #include "Typewriter.h"
 
 #include <QDir>
@@ -93,12 +93,12 @@ private slots:
         FileTree::Make(source_, {{"hires/city.bin", QByteArray(50000, 'c')},
                                        {"info/divuvad02.nfo", "the info\n"},
                                        {"empty/", {}}});
-        QVERIFY(ShownWindow::In(program_, form_));
+        QVERIFY(ShownWindow::In(program_, introWindow_));
         watcher_.Clear();
     }
     void cleanup()
     {
-        form_.reset();
+        introWindow_.reset();
         folder_.reset();
     }
 
@@ -127,15 +127,15 @@ private slots:
         QVERIFY(beside(source_, program_ + "/ap_o2.rar"));
 
         bool gaugeSeen = false;
-        QMetaObject::Connection watch = connect(form_->Timer1, &TTimer::Timer, this, [&] {
-            gaugeSeen = gaugeSeen || form_->Gauge1->isVisible();
+        QMetaObject::Connection watch = connect(introWindow_->typingTimer, &SteadyTimer::Ticked, this, [&] {
+            gaugeSeen = gaugeSeen || introWindow_->installGauge->isVisible();
         });
-        ClickInstall(FormLayout::InstallButton.center());
+        ClickInstall(WindowLayout::InstallButton.center());
         disconnect(watch);
         QCOMPARE(int(watcher_.Boxes().size()), 1);
         // An install under a second looks as it always has: no gauge.
         QVERIFY(!gaugeSeen);
-        QVERIFY(!form_->Gauge1->isVisible());
+        QVERIFY(!introWindow_->installGauge->isVisible());
         const auto& box = watcher_.Boxes().front();
         QCOMPARE(box.caption, caption);
         QCOMPARE(box.text, text);
@@ -150,25 +150,25 @@ private slots:
             QVERIFY(!QFileInfo::exists(target));
         // The wait is over, and the clicked button keeps its hover picture.
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-        QVERIFY(form_->Image4->PictureShown());
-        QVERIFY(!form_->Image1->PictureShown());
+        QVERIFY(introWindow_->installHoverPicture->PictureShown());
+        QVERIFY(!introWindow_->installPicture->PictureShown());
     }
 
     void emptyStripOfTheControlCounts()
     {
         // The bitmap is 79 x 35 in an 81 x 41 control.
-        ClickInstall(FormLayout::InstallButton.bottomRight());
+        ClickInstall(WindowLayout::InstallButton.bottomRight());
         QCOMPARE(int(watcher_.Boxes().size()), 1);
         QCOMPARE(watcher_.Boxes().front().text, QStringLiteral("Error: Divuvad file is missing (ap_o2.rar)"));
     }
 
     void everyClickStartsAfresh()
     {
-        ClickInstall(FormLayout::InstallButton.center());
+        ClickInstall(WindowLayout::InstallButton.center());
         QVERIFY(RarFixture::PackEncrypted(source_, program_ + "/ap_o2.rar"));
-        ClickInstall(FormLayout::InstallButton.center());
+        ClickInstall(WindowLayout::InstallButton.center());
         FileTree::Make(program_ + "/divuvad02", {{"info/divuvad02.nfo", "edited\n"}, {"mine.txt", "kept\n"}});
-        ClickInstall(FormLayout::InstallButton.center());
+        ClickInstall(WindowLayout::InstallButton.center());
         QCOMPARE(int(watcher_.Boxes().size()), 3);
         QCOMPARE(watcher_.Boxes()[0].caption, QStringLiteral("Error"));
         QCOMPARE(watcher_.Boxes()[1].caption, QStringLiteral("ZA-Dov"));
@@ -186,7 +186,7 @@ private slots:
         FileTree::Make(art, {{"<u>UNDER/<h1>BIG.txt", "big\n"}});
         QVERIFY(RarFixture::PackEncrypted(art, program_ + "/ap_o2.rar"));
         FileTree::Make(program_ + "/divuvad02", {{"<u>UNDER", "in the way\n"}});
-        ClickInstall(FormLayout::InstallButton.center());
+        ClickInstall(WindowLayout::InstallButton.center());
         QCOMPARE(int(watcher_.Boxes().size()), 1);
         const auto& box = watcher_.Boxes().front();
         QCOMPARE(box.caption, QStringLiteral("Error"));
@@ -198,18 +198,18 @@ private slots:
     void typewriterGoesOnWhileTheBoxIsOpen()
     {
         QVERIFY(RarFixture::PackEncrypted(source_, program_ + "/ap_o2.rar"));
-        QSignalSpy ticks(form_->Timer1, &TTimer::Timer);
+        QSignalSpy ticks(introWindow_->typingTimer, &SteadyTimer::Ticked);
         qsizetype ticksWhileOpen = -1;
         int progressWhileOpen = -1;
         watcher_.WhileOpen([&](QMessageBox*) {
-            const auto* typewriter = form_->TypewriterState();
+            const auto* typewriter = introWindow_->TypewriterState();
             const qsizetype ticksBefore = ticks.count();
             const int before = typewriter->BlinkCount() + 1000 * typewriter->CurrentLine();
             QTest::qWait(1200);
             ticksWhileOpen = ticks.count() - ticksBefore;
             progressWhileOpen = typewriter->BlinkCount() + 1000 * typewriter->CurrentLine() - before;
         });
-        ClickInstall(FormLayout::InstallButton.center());
+        ClickInstall(WindowLayout::InstallButton.center());
         QCOMPARE(watcher_.Boxes().front().caption, QStringLiteral("ZA-Dov"));
         // The timer ticks under the box, and each tick moves the typewriter
         // on: by one blink or character, or to the next line.
@@ -229,8 +229,8 @@ private slots:
         int ticksWhileInstalling = 0;
         qint64 firstGauge = -1;
         QList<int> gaugeValues;
-        connect(form_->Timer1, &TTimer::Timer, this, [&] {
-            if (!form_->Installing())
+        connect(introWindow_->typingTimer, &SteadyTimer::Ticked, this, [&] {
+            if (!introWindow_->Installing())
                 return;
             ++ticksWhileInstalling;
             if (lastTick >= 0)
@@ -240,30 +240,30 @@ private slots:
         QTimer look;
         look.setInterval(20);
         connect(&look, &QTimer::timeout, this, [&] {
-            if (form_->Gauge1->isVisible()) {
+            if (introWindow_->installGauge->isVisible()) {
                 if (firstGauge < 0)
                     firstGauge = clock.elapsed();
-                gaugeValues.append(form_->Gauge1->Progress());
+                gaugeValues.append(introWindow_->installGauge->Progress());
             }
         });
         look.start();
-        QWindow* window = form_->windowHandle();
-        QTest::mouseMove(window, FormLayout::InstallButton.center());
+        QWindow* window = introWindow_->windowHandle();
+        QTest::mouseMove(window, WindowLayout::InstallButton.center());
         clock.start();
-        QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::InstallButton.center());
-        QVERIFY(form_->Installing());
+        QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::InstallButton.center());
+        QVERIFY(introWindow_->Installing());
         // The click returned at once, and the second one starts nothing.
         QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
-        QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::InstallButton.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::InstallButton.center());
         // A drag on the background moves the window meanwhile.
-        const QPoint before = form_->pos();
+        const QPoint before = introWindow_->pos();
         const QPoint pressGlobal = before + QPoint(60, 60);
         QTest::mousePress(window, Qt::LeftButton, {}, QPoint(60, 60));
         for (int step = 1; step <= 4; ++step)
             QTest::mouseMove(window, pressGlobal + QPoint(5, 3) * step - window->position());
-        QTRY_COMPARE(form_->pos(), before + QPoint(20, 12));
+        QTRY_COMPARE(introWindow_->pos(), before + QPoint(20, 12));
         QTest::mouseRelease(window, Qt::LeftButton, {}, pressGlobal + QPoint(20, 12) - window->position());
-        QVERIFY(form_->Installing());
+        QVERIFY(introWindow_->Installing());
         QVERIFY(QTest::qWaitFor([&] { return !watcher_.Boxes().empty(); }, 120000));
         const qint64 took = clock.elapsed();
         look.stop();
@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(int(watcher_.Boxes().size()), 1);
         QCOMPARE(watcher_.Boxes().front().text, QStringLiteral("Extracted ap_o2.rar to divuvad02"));
         QCOMPARE(FileTree::Snapshot(program_ + "/divuvad02"), FileTree::Snapshot(large_.filePath("source")));
-        QVERIFY(!form_->Gauge1->isVisible());
+        QVERIFY(!introWindow_->installGauge->isVisible());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         // The typewriter ticked all through; a tick is late by what a loaded
         // machine costs, not by the install.
@@ -279,8 +279,8 @@ private slots:
         QVERIFY2(longestGap < Typewriter::BlinkInterval + TTimerSlack, qPrintable(QString::number(longestGap)));
         // The gauge came after a second, never before, and only grew.
         if (firstGauge >= 0)
-            QVERIFY2(firstGauge >= TForm1::GaugeDelayMs, qPrintable(QString::number(firstGauge)));
-        if (took > TForm1::GaugeDelayMs + TTimerSlack)
+            QVERIFY2(firstGauge >= IntroWindow::GaugeDelayMs, qPrintable(QString::number(firstGauge)));
+        if (took > IntroWindow::GaugeDelayMs + TTimerSlack)
             QVERIFY2(!gaugeValues.isEmpty(), qPrintable(QString::number(took)));
         QVERIFY(std::is_sorted(gaugeValues.begin(), gaugeValues.end()));
         QVERIFY(gaugeValues.isEmpty() || gaugeValues.last() > 0);
@@ -291,14 +291,14 @@ private slots:
     void exitDuringInstallStopsIt()
     {
         QVERIFY(QFile::link(large_.filePath("large.rar"), program_ + "/ap_o2.rar"));
-        QWindow* window = form_->windowHandle();
-        QTest::mouseMove(window, FormLayout::InstallButton.center());
-        QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::InstallButton.center());
-        QVERIFY(form_->Installing());
-        QTest::mouseMove(window, FormLayout::ExitButton.center());
-        QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::ExitButton.center());
-        QVERIFY(QTest::qWaitFor([&] { return !form_->Installing(); }, 60000));
-        QTRY_VERIFY_WITH_TIMEOUT(!form_->isVisible(), 10000);
+        QWindow* window = introWindow_->windowHandle();
+        QTest::mouseMove(window, WindowLayout::InstallButton.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::InstallButton.center());
+        QVERIFY(introWindow_->Installing());
+        QTest::mouseMove(window, WindowLayout::ExitButton.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::ExitButton.center());
+        QVERIFY(QTest::qWaitFor([&] { return !introWindow_->Installing(); }, 60000));
+        QTRY_VERIFY_WITH_TIMEOUT(!introWindow_->isVisible(), 10000);
         QVERIFY(watcher_.Boxes().empty());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         // What was written is whole; the run stopped before the end.
@@ -316,12 +316,12 @@ private slots:
     void windowReleasedDuringInstall()
     {
         QVERIFY(QFile::link(large_.filePath("large.rar"), program_ + "/ap_o2.rar"));
-        QWindow* window = form_->windowHandle();
-        QTest::mouseMove(window, FormLayout::InstallButton.center());
-        QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::InstallButton.center());
-        QVERIFY(form_->Installing());
+        QWindow* window = introWindow_->windowHandle();
+        QTest::mouseMove(window, WindowLayout::InstallButton.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::InstallButton.center());
+        QVERIFY(introWindow_->Installing());
         QVERIFY(QGuiApplication::overrideCursor() != nullptr);
-        form_.reset();
+        introWindow_.reset();
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         const Files written = FileTree::Snapshot(program_ + "/divuvad02");
         const Files source = FileTree::Snapshot(large_.filePath("source"));
@@ -340,7 +340,7 @@ private:
     // Clicks install and waits for the box that ends the run.
     void ClickInstall(QPoint at)
     {
-        QWindow* window = form_->windowHandle();
+        QWindow* window = introWindow_->windowHandle();
         const size_t boxes = watcher_.Boxes().size();
         QTest::mouseMove(window, QPoint(100, 100));
         QTest::mouseMove(window, at);
@@ -353,7 +353,7 @@ private:
     std::unique_ptr<QTemporaryDir> folder_;
     QString program_;
     QString source_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<IntroWindow> introWindow_;
     ModalBoxWatcher watcher_;
 };
 

@@ -1,5 +1,5 @@
 #include "ExtractMessage.h"
-#include "FormLayout.h"
+#include "WindowLayout.h"
 #include "IntroRules.h"
 #include "IntroSettings.h"
 #include "JpegPicture.h"
@@ -8,9 +8,9 @@
 #include "ShownWindow.h"
 #include "TestMain.h"
 #include "TextFileLines.h"
-#include "TForm1.h"
-#include "TImage.h"
-#include "TLabel.h"
+#include "IntroWindow.h"
+#include "ClickablePicture.h"
+#include "RowLabel.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -77,10 +77,10 @@ class IntroTest : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(ShownWindow::In(folder_.path(), form_));
+        QVERIFY(ShownWindow::In(folder_.path(), introWindow_));
         watcher_.Clear();
     }
-    void cleanup() { form_.reset(); }
+    void cleanup() { introWindow_.reset(); }
 
     void shows_data()
     {
@@ -108,17 +108,17 @@ private slots:
     }
 
 private:
-    QWindow* Window() const { return form_->windowHandle(); }
+    QWindow* Window() const { return introWindow_->windowHandle(); }
 
     void VerifyText(const QString& expected)
     {
         const QStringList lines = TextFileStrings(Read(expected));
-        QCOMPARE(*form_->ScrollText, lines);
+        QCOMPARE(*introWindow_->ScrollText, lines);
         // The first line is typed into the first row, after its blink.
         QDeadlineTimer deadline(60000);
-        while (form_->Label1->Caption() != lines.front() && !deadline.hasExpired())
+        while (introWindow_->TypewriterRows()[0]->Caption() != lines.front() && !deadline.hasExpired())
             QTest::qWait(50);
-        QCOMPARE(form_->Label1->Caption(), lines.front());
+        QCOMPARE(introWindow_->TypewriterRows()[0]->Caption(), lines.front());
     }
 
     void VerifyBackground(const QString& expected)
@@ -132,7 +132,7 @@ private:
         JpegPicture picture(Read(expected));
         const QImage bitmap = picture.Bitmap();
         QCOMPARE(bitmap.size(), QSize(450, 475));
-        const QImage shot = form_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shot = introWindow_->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (const QPoint& at : Bare) {
             QVERIFY(shot.rect().contains(at));
             QCOMPARE(shot.pixel(at), bitmap.pixel(at));
@@ -178,13 +178,13 @@ private:
     void VerifyButton(const QString& name, const QString& expected)
     {
         const QString bitmap = name.chopped(4);
-        const auto art = std::find_if(FormLayout::ButtonPictures.begin(), FormLayout::ButtonPictures.end(),
-                                      [&](const FormLayout::ButtonPicture& b) { return bitmap == QLatin1String(b.bitmap); });
-        QVERIFY(art != FormLayout::ButtonPictures.end());
+        const auto art = std::find_if(WindowLayout::ButtonPictures.begin(), WindowLayout::ButtonPictures.end(),
+                                      [&](const WindowLayout::ButtonPicture& b) { return bitmap == QLatin1String(b.bitmap); });
+        QVERIFY(art != WindowLayout::ButtonPictures.end());
         const QRect place = art->place;
         if (bitmap.endsWith(u"_hover")) {
             QTest::mouseMove(Window(), place.center());
-            auto* hover = form_->findChild<TImage*>(QLatin1String(art->name));
+            auto* hover = introWindow_->findChild<ClickablePicture*>(QLatin1String(art->name));
             QDeadlineTimer deadline(30000);
             while (!hover->PictureShown() && !deadline.hasExpired())
                 QTest::qWait(20);
@@ -192,12 +192,12 @@ private:
         } else {
             QTest::mouseMove(Window(), QPoint(60, 60));
         }
-        const QImage shot = form_->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shot = introWindow_->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
         VerifyKeyed(shot, QImage(expected));
     }
 
     QTemporaryDir folder_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<IntroWindow> introWindow_;
     ModalBoxWatcher watcher_;
 };
 

@@ -51,10 +51,10 @@ bool Near(QRgb a, QRgb b, int slack)
 // the boxes of the rows below the first.
 int UnlikeOutsideBlink(const QImage& screen, const QImage& other)
 {
-    const QRect blinking = FormLayout::RowBox(2).united(FormLayout::RowBox(FormLayout::RowCount));
+    const QRect blinking = WindowLayout::RowBox(2).united(WindowLayout::RowBox(WindowLayout::RowCount));
     int unlike = 0;
-    for (int y = 0; y < FormLayout::Form.height(); ++y) {
-        for (int x = 0; x < FormLayout::Form.width(); ++x) {
+    for (int y = 0; y < WindowLayout::Window.height(); ++y) {
+        for (int x = 0; x < WindowLayout::Window.width(); ++x) {
             const QPoint at(x, y);
             if (!blinking.contains(at) && screen.pixel(OnScreen(at)) != other.pixel(OnScreen(at)))
                 ++unlike;
@@ -70,8 +70,8 @@ int TypedInFirstRow(const QImage& screen, const QImage& picture)
     if (screen.isNull())
         return 0;
     int typed = 0;
-    const QRect row = FormLayout::RowBox(1);
-    for (int y = row.top(); y < FormLayout::RowBox(2).top(); ++y) {
+    const QRect row = WindowLayout::RowBox(1);
+    for (int y = row.top(); y < WindowLayout::RowBox(2).top(); ++y) {
         for (int x = row.left(); x <= row.right(); ++x) {
             if (std::abs(qGray(screen.pixel(OnScreen(QPoint(x, y)))) - qGray(picture.pixel(x, y))) > 60)
                 ++typed;
@@ -277,7 +277,7 @@ private slots:
     {
         QImage picture(450, 475, QImage::Format_RGB32);
         picture.fill(qRgb(230, 230, 230));
-        const QRect row5 = FormLayout::RowBox(5);
+        const QRect row5 = WindowLayout::RowBox(5);
         for (int y = row5.top(); y <= row5.bottom(); ++y) {
             for (int x = row5.left(); x <= row5.right(); ++x)
                 picture.setPixel(x, y, qRgb(20, 20, 20));
@@ -339,7 +339,7 @@ private slots:
         for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && !difference.isEmpty(); QTest::qWait(200))
             difference = differs(x.Screenshot());
         // Install unpacks the art pack and says so under the group's caption.
-        x.Click(OnScreen(FormLayout::InstallButton.center()));
+        x.Click(OnScreen(WindowLayout::InstallButton.center()));
         const QString box = x.WindowNamed(QStringLiteral("^Northwind Crew$"), true);
         released.kill();
         released.waitForFinished(10000);

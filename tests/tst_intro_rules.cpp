@@ -1,11 +1,11 @@
 #include "BmpPicture.h"
 #include "IconSizes.h"
-#include "FormLayout.h"
+#include "WindowLayout.h"
 #include "IntroRules.h"
 #include "RowContrast.h"
 #include "JpegPicture.h"
 #include "JpegSegments.h"
-#include "TLabel.h"
+#include "RowLabel.h"
 #include "TestPictures.h"
 
 #include <QBuffer>
@@ -134,7 +134,7 @@ QImage Background(int grey, const QList<int>& rows = {}, int rowGrey = 0)
     QImage picture(IntroRules::BackgroundSize, QImage::Format_RGB32);
     picture.fill(qRgb(grey, grey, grey));
     for (int row : rows) {
-        const QRect box = FormLayout::RowBox(row);
+        const QRect box = WindowLayout::RowBox(row);
         for (int y = box.top(); y <= box.bottom(); ++y) {
             for (int x = box.left(); x <= box.right(); ++x)
                 picture.setPixel(x, y, qRgb(rowGrey, rowGrey, rowGrey));
@@ -184,7 +184,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QVERIFY(!content.isEmpty());
-        QCOMPARE(IntroRules(TLabel::LabelFont()).CheckFile(name, content), QString());
+        QCOMPARE(IntroRules(RowLabel::LabelFont()).CheckFile(name, content), QString());
     }
 
     // Every file that would not show as the default does, with the message
@@ -344,7 +344,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
-        QCOMPARE(IntroRules(TLabel::LabelFont()).CheckFile(name, content), message);
+        QCOMPARE(IntroRules(RowLabel::LabelFont()).CheckFile(name, content), message);
     }
 
     // A line too wide for its row is measured in the rows' own font, which
@@ -360,14 +360,14 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(int, line);
-        const QString message = IntroRules(TLabel::LabelFont()).CheckFile(QStringLiteral("text.txt"), text);
+        const QString message = IntroRules(RowLabel::LabelFont()).CheckFile(QStringLiteral("text.txt"), text);
         const QRegularExpression form(QStringLiteral(
             "^text\\.txt line (\\d+) is (\\d+) px wide; a row holds 273 px, from its left edge to the window's$"));
         const QRegularExpressionMatch match = form.match(message);
         QVERIFY2(match.hasMatch(), qPrintable(message));
         QCOMPARE(match.captured(1).toInt(), line);
         const QString wide = QString::fromUtf8(TextFileLine(text, line));
-        QCOMPARE(match.captured(2).toInt(), QFontMetrics(TLabel::LabelFont()).horizontalAdvance(wide));
+        QCOMPARE(match.captured(2).toInt(), QFontMetrics(RowLabel::LabelFont()).horizontalAdvance(wide));
         QVERIFY(match.captured(2).toInt() > 273);
     }
 
@@ -410,7 +410,7 @@ private slots:
                 out.write(Read(Assets + u'/' + name.toLower()).isEmpty() ? QByteArray("README\n")
                                                                          : Read(Assets + u'/' + name.toLower()));
         }
-        QCOMPARE(IntroRules(TLabel::LabelFont()).CheckFolder(dir.path()), message);
+        QCOMPARE(IntroRules(RowLabel::LabelFont()).CheckFolder(dir.path()), message);
 
         QProcess tool;
         tool.start(QStringLiteral(DIVUVAD_CHECKINTRO), {dir.path()});
@@ -647,7 +647,7 @@ private slots:
         }
         message.replace(u'@', work.path());
         handBuild.replace(u'@', work.path());
-        QCOMPARE(IntroRules(TLabel::LabelFont()).CheckFolder(intro), message);
+        QCOMPARE(IntroRules(RowLabel::LabelFont()).CheckFolder(intro), message);
 
         QProcess tool;
         tool.start(QStringLiteral(DIVUVAD_CHECKINTRO), {intro});
@@ -684,7 +684,7 @@ private slots:
         QTest::newRow("just light enough") << Background(90) << QList<int>{} << "";
         QImage beside = Background(230);
         for (int y = 0; y < beside.height(); ++y) {
-            for (int x = 0; x < FormLayout::FirstRow.x(); ++x)
+            for (int x = 0; x < WindowLayout::FirstRow.x(); ++x)
                 beside.setPixel(x, y, qRgb(0, 0, 0));
         }
         QTest::newRow("dark left of the rows") << beside << QList<int>{} << "";

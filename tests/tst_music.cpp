@@ -3,8 +3,8 @@
 #include "PulseServer.h"
 #include "ShownWindow.h"
 #include "TestMain.h"
-#include "TForm1.h"
-#include "TMediaPlayer.h"
+#include "IntroWindow.h"
+#include "MusicPlayer.h"
 #include "ToneFile.h"
 
 #include <QDir>
@@ -87,7 +87,7 @@ private slots:
     }
     void cleanup()
     {
-        form_.reset();
+        introWindow_.reset();
         folder_.reset();
     }
 
@@ -105,7 +105,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(int, frames);
-        TMediaPlayer player(nullptr);
+        MusicPlayer player(nullptr);
         player.FileName = files_.filePath(file);
         player.Open();
         QCOMPARE(player.Length(), frames);
@@ -118,9 +118,9 @@ private slots:
         QVERIFY(pulse_.StartRecording());
         StartWindow("one.mp3");
         int notices = 0;
-        connect(form_->MediaPlayer1, &TMediaPlayer::Notify, this, [&notices] { ++notices; });
+        connect(introWindow_->music, &MusicPlayer::PlayEnded, this, [&notices] { ++notices; });
         QTest::qWait(4500);
-        form_.reset();
+        introWindow_.reset();
         const std::vector<short> recording = pulse_.StopRecording();
         const Listening heard = Listening::To(recording);
         qInfo("heard %.2f s, longest quiet run %.2f ms over %d loops", heard.HeardSeconds(), heard.LongestQuietMs(),
@@ -144,14 +144,14 @@ private slots:
         QFETCH(bool, audible);
         StartWindow(file);
         int notices = 0;
-        connect(form_->MediaPlayer1, &TMediaPlayer::Notify, this, [&notices] { ++notices; });
+        connect(introWindow_->music, &MusicPlayer::PlayEnded, this, [&notices] { ++notices; });
         QTest::qWait(10000);
         // Still looping long after the first seconds.
         QVERIFY(pulse_.StartRecording());
         const int before = notices;
         QTest::qWait(1500);
         const std::vector<short> recording = pulse_.StopRecording();
-        form_.reset();
+        introWindow_.reset();
         QVERIFY2(notices - before > 10, qPrintable(QString::number(notices - before)));
         if (!audible)
             return;
@@ -166,7 +166,7 @@ private slots:
         StartWindow("mixed.mp3");
         QTest::qWait(4600);
         const std::vector<short> recording = pulse_.StopRecording();
-        form_.reset();
+        introWindow_.reset();
         const Listening heard = Listening::To(recording);
         QVERIFY(heard.heardFrom >= 0);
         const int second = heard.heardFrom + 44100 * 2;
@@ -180,10 +180,10 @@ private slots:
     void startsBeforeTheWindowIsShown()
     {
         CopyMusic("one.mp3");
-        TForm1 form(folder_->path());
-        QVERIFY(!form.isVisible());
-        QVERIFY(form.MediaPlayer1->DeviceOpen());
-        QVERIFY(form.MediaPlayer1->Playing());
+        IntroWindow introWindow(folder_->path());
+        QVERIFY(!introWindow.isVisible());
+        QVERIFY(introWindow.music->DeviceOpen());
+        QVERIFY(introWindow.music->Playing());
         QCOMPARE(int(watcher_.Boxes().size()), 0);
     }
 
@@ -196,7 +196,7 @@ private slots:
         QTest::qWait(200);
         QThread::msleep(1500); // and across its end: the restart has to wait
         QTest::qWait(1200);
-        form_.reset();
+        introWindow_.reset();
         const std::vector<short> recording = pulse_.StopRecording();
         const Listening heard = Listening::To(recording);
         qInfo("longest quiet run %.0f ms", heard.LongestQuietMs());
@@ -232,27 +232,27 @@ private slots:
         watcher_.WhileOpen([&](QMessageBox*) {
             windowShownDuringBox = false;
             for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (qobject_cast<TForm1*>(top) && top->isVisible())
+                if (qobject_cast<IntroWindow*>(top) && top->isVisible())
                     windowShownDuringBox = true;
             }
         });
         QVERIFY(pulse_.StartRecording());
-        form_ = std::make_unique<TForm1>(folder_->path());
+        introWindow_ = std::make_unique<IntroWindow>(folder_->path());
         QCOMPARE(int(watcher_.Boxes().size()), 1);
         QVERIFY(!windowShownDuringBox);
         const auto& box = watcher_.Boxes().front();
-        QCOMPARE(box.caption, Application()->Title());
+        QCOMPARE(box.caption, Application::Instance()->Title());
         QCOMPARE(box.icon, QMessageBox::Critical);
         const QString path = folder_->path() + "/" + MusicSettings::MusicFileName;
         QVERIFY2(box.text.startsWith("The music file " + path + " cannot be played: "), qPrintable(box.text));
 
         // The window comes up and works, in silence.
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        QTest::keyClick(form_->windowHandle(), Qt::Key_F1);
+        introWindow_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(introWindow_.get()));
+        QTest::keyClick(introWindow_->windowHandle(), Qt::Key_F1);
         QCOMPARE(int(watcher_.Boxes().size()), 2);
         QCOMPARE(watcher_.Boxes().back().caption, QStringLiteral("About"));
-        QVERIFY(!form_->MediaPlayer1->DeviceOpen());
+        QVERIFY(!introWindow_->music->DeviceOpen());
         QTest::qWait(800);
         QCOMPARE(Listening::To(pulse_.StopRecording()).heardFrom, -1);
         QCOMPARE(pulse_.Streams(), 0);
@@ -262,13 +262,13 @@ private slots:
     {
         StartWindow("two.mp3");
         int notices = 0;
-        connect(form_->MediaPlayer1, &TMediaPlayer::Notify, this, [&notices] { ++notices; });
+        connect(introWindow_->music, &MusicPlayer::PlayEnded, this, [&notices] { ++notices; });
         QTest::qWait(500);
-        form_->MediaPlayer1->Stop(); // the play ends early; its notice follows
+        introWindow_->music->Stop(); // the play ends early; its notice follows
         QTRY_COMPARE(notices, 1);
-        QCOMPARE(form_->MediaPlayer1->NotifyValue(), TMediaPlayer::TMPNotifyValues::nvAborted);
-        const auto stoppedAt = form_->MediaPlayer1->Position();
-        QVERIFY(stoppedAt > 0 && stoppedAt < form_->MediaPlayer1->Length());
+        QCOMPARE(introWindow_->music->Outcome(), MusicPlayer::PlayOutcome::Aborted);
+        const auto stoppedAt = introWindow_->music->Position();
+        QVERIFY(stoppedAt > 0 && stoppedAt < introWindow_->music->Length());
         QVERIFY(pulse_.StartRecording());
         QTest::qWait(2500); // past where the file would have ended
         // What the device held at the stop plays out; after it, silence.
@@ -276,8 +276,8 @@ private slots:
         QVERIFY2(recording.size() > 44100, qPrintable(QString::number(recording.size())));
         QCOMPARE(Listening::To(recording, 44100 / 2).heardFrom, -1);
         QCOMPARE(notices, 1);
-        QVERIFY(!form_->MediaPlayer1->Playing());
-        QCOMPARE(form_->MediaPlayer1->Position(), stoppedAt);
+        QVERIFY(!introWindow_->music->Playing());
+        QCOMPARE(introWindow_->music->Position(), stoppedAt);
     }
 
     void musicGoesOn_data()
@@ -292,7 +292,7 @@ private slots:
         StartWindow("two.mp3");
         QVERIFY(StreamsBecome(1));
         int notices = 0;
-        connect(form_->MediaPlayer1, &TMediaPlayer::Notify, this, [&notices] { ++notices; });
+        connect(introWindow_->music, &MusicPlayer::PlayEnded, this, [&notices] { ++notices; });
         const QString music = folder_->path() + "/" + MusicSettings::MusicFileName;
         QVERIFY(QFile::resize(music, QFileInfo(music).size() / cutTo));
         QTRY_VERIFY_WITH_TIMEOUT(notices >= 3, 60000);
@@ -303,7 +303,7 @@ private slots:
         const Listening heard = Listening::To(recording);
         qInfo("heard %.2f s", heard.HeardSeconds());
         QVERIFY2(heard.HeardSeconds() > 1.0, qPrintable(QString::number(heard.HeardSeconds())));
-        QVERIFY(form_->MediaPlayer1->Playing());
+        QVERIFY(introWindow_->music->Playing());
     }
 
     void comesBackAfterTheServerRestarts()
@@ -336,8 +336,8 @@ private slots:
     {
         StartWindow("two.mp3");
         QTRY_COMPARE(pulse_.Streams(), 1);
-        form_->close();
-        form_.reset();
+        introWindow_->close();
+        introWindow_.reset();
         QTRY_COMPARE(pulse_.Streams(), 0);
     }
 
@@ -369,14 +369,14 @@ private:
 
     void StartWindow(const QString& file)
     {
-        QVERIFY(ShownWindow::In(folder_->path(), form_, files_.filePath(file)));
+        QVERIFY(ShownWindow::In(folder_->path(), introWindow_, files_.filePath(file)));
         QCOMPARE(int(watcher_.Boxes().size()), 0);
     }
 
     PulseServer pulse_;
     QTemporaryDir files_;
     std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<IntroWindow> introWindow_;
     ModalBoxWatcher watcher_;
 };
 

@@ -1,8 +1,8 @@
 #include "ModalBoxWatcher.h"
 #include "MusicSettings.h"
 #include "TestMain.h"
-#include "TForm1.h"
-#include "TMediaPlayer.h"
+#include "IntroWindow.h"
+#include "MusicPlayer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,16 +19,16 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(QFile::copy(DIVUVAD_SILENT_MP3, folder.path() + "/" + MusicSettings::MusicFileName));
         ModalBoxWatcher watcher;
-        TForm1 form(folder.path());
+        IntroWindow introWindow(folder.path());
         QCOMPARE(int(watcher.Boxes().size()), 0);
-        QVERIFY(form.MediaPlayer1->DeviceOpen());
+        QVERIFY(introWindow.music->DeviceOpen());
         // The device is looked for away from the GUI thread.
-        QTRY_COMPARE_WITH_TIMEOUT(form.MediaPlayer1->Error(), TMediaPlayer::Result::NoDevice, 60000);
-        QVERIFY(!form.MediaPlayer1->Playing());
+        QTRY_COMPARE_WITH_TIMEOUT(introWindow.music->Error(), MusicPlayer::Result::NoDevice, 60000);
+        QVERIFY(!introWindow.music->Playing());
         QCOMPARE(int(watcher.Boxes().size()), 0);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTest::keyClick(form.windowHandle(), Qt::Key_F1);
+        introWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&introWindow));
+        QTest::keyClick(introWindow.windowHandle(), Qt::Key_F1);
         QCOMPARE(int(watcher.Boxes().size()), 1);
         QCOMPARE(watcher.Boxes().front().caption, QStringLiteral("About"));
     }

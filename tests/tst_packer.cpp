@@ -648,14 +648,14 @@ private slots:
                            {root, "/usr/bin/env", "-i", "DISPLAY=" + x.Display(), "HOME=/home/user",
                             "XDG_RUNTIME_DIR=/home/user/.runtime", "PATH=/usr/bin:/bin", "/home/user/divuvad02/divuvad"});
         QVERIFY2(!window.isEmpty(), "no window came up");
-        QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(window), FormLayout::Form, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(x.Geometry(window), WindowLayout::Window, 30000);
         QTest::qWait(500);
-        x.Click(OnScreen(FormLayout::InstallButton.center()));
+        x.Click(OnScreen(WindowLayout::InstallButton.center()));
         const QString box = x.WindowNamed("^ZA-Dov$", true);
         QVERIFY2(!box.isEmpty(), "no success box");
         QCOMPARE(FileTree::Snapshot(home + "/divuvad02/divuvad02"), FileTree::Snapshot(art_));
         QVERIFY(x.CloseBox(box));
-        x.Click(OnScreen(FormLayout::ExitButton.center()));
+        x.Click(OnScreen(WindowLayout::ExitButton.center()));
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), 0);
     }

@@ -1,4 +1,4 @@
-#include "FormLayout.h"
+#include "WindowLayout.h"
 #include "OnScreen.h"
 #include "XSession.h"
 
@@ -35,7 +35,7 @@ QImage Background(QRgb colour, int darkRow = 0)
     QImage picture(450, 475, QImage::Format_RGB32);
     picture.fill(colour);
     if (darkRow > 0) {
-        const QRect box = FormLayout::RowBox(darkRow);
+        const QRect box = WindowLayout::RowBox(darkRow);
         for (int y = box.top(); y <= box.bottom(); ++y) {
             for (int x = box.left(); x <= box.right(); ++x)
                 picture.setPixel(x, y, qRgb(10, 10, 10));
@@ -48,7 +48,7 @@ QImage Background(QRgb colour, int darkRow = 0)
 int DarkInFirstRows(const QImage& screen)
 {
     int dark = 0;
-    const QRect rows(FormLayout::RowAt(1), FormLayout::RowAt(3) + QPoint(FormLayout::RowBox(1).width() - 1, -1));
+    const QRect rows(WindowLayout::RowAt(1), WindowLayout::RowAt(3) + QPoint(WindowLayout::RowBox(1).width() - 1, -1));
     for (int y = rows.top(); y <= rows.bottom(); ++y) {
         for (int x = rows.left(); x <= rows.right(); ++x) {
             if (qGray(screen.pixel(OnScreen(QPoint(x, y)))) < 80)

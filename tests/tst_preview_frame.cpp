@@ -1,5 +1,5 @@
 #include "ExtractSettings.h"
-#include "FormLayout.h"
+#include "WindowLayout.h"
 #include "IntroFiles.h"
 #include "IntroPreview.h"
 #include "JpegPicture.h"
@@ -7,9 +7,9 @@
 #include "ModalBoxWatcher.h"
 #include "MusicSettings.h"
 #include "PreviewOverlay.h"
-#include "TForm1.h"
-#include "TImage.h"
-#include "TTimer.h"
+#include "IntroWindow.h"
+#include "ClickablePicture.h"
+#include "SteadyTimer.h"
 #include "TestMain.h"
 #include "Typewriter.h"
 
@@ -44,11 +44,11 @@ private slots:
         const QString music = releaseFolder_.filePath(QString::fromUtf8(MusicSettings::MusicFileName));
         QVERIFY(QFile::exists(music) || QFile::copy(QStringLiteral(DIVUVAD_SILENT_MP3), music));
         // The timers stand still from the start: the test ticks them.
-        release_ = std::make_unique<TForm1>(releaseFolder_.path());
-        release_->Timer1->SetEnabled(false);
+        release_ = std::make_unique<IntroWindow>(releaseFolder_.path());
+        release_->typingTimer->SetEnabled(false);
         preview_ = std::make_unique<IntroPreview>(Folder, previewFolder_.path(), false,
                                                   IntroFiles::FromFolder(Assets));
-        preview_->Window().Timer1->SetEnabled(false);
+        preview_->Window().typingTimer->SetEnabled(false);
         release_->show();
         preview_->Window().show();
         QVERIFY(QTest::qWaitForWindowExposed(release_.get()));
@@ -73,21 +73,21 @@ private slots:
     void sameFrame()
     {
         QFETCH(int, line);
-        TForm1& shown = preview_->Window();
+        IntroWindow& shown = preview_->Window();
         QCOMPARE(shown.ScrollText->size(), 10);
         // The release gets there tick by tick, the preview by its key.
         while (release_->TypewriterState()->CurrentLine() < line)
-            emit release_->Timer1->Timer(release_->Timer1);
+            emit release_->typingTimer->Ticked(release_->typingTimer);
         for (int i = 0; i < line; ++i)
             QTest::keyClick(&shown, Qt::Key(IntroPreview::NextLineKey));
-        shown.Timer1->SetEnabled(false);
+        shown.typingTimer->SetEnabled(false);
         QCOMPARE(shown.TypewriterState()->CurrentLine(), line);
         QCOMPARE(Frame(shown), Frame(*release_));
 
         // A tick more on both, in the middle of the next line's blink.
         for (int i = 0; i < 3; ++i) {
-            emit release_->Timer1->Timer(release_->Timer1);
-            emit shown.Timer1->Timer(shown.Timer1);
+            emit release_->typingTimer->Ticked(release_->typingTimer);
+            emit shown.typingTimer->Ticked(shown.typingTimer);
         }
         QCOMPARE(Frame(shown), Frame(*release_));
     }
@@ -95,18 +95,18 @@ private slots:
     // Back a line and to the start give the frame of the release there.
     void stepsBack()
     {
-        TForm1& shown = preview_->Window();
+        IntroWindow& shown = preview_->Window();
         for (int i = 0; i < 5; ++i)
             QTest::keyClick(&shown, Qt::Key(IntroPreview::NextLineKey));
         QTest::keyClick(&shown, Qt::Key(IntroPreview::PreviousLineKey));
         QTest::keyClick(&shown, Qt::Key(IntroPreview::PreviousLineKey));
-        shown.Timer1->SetEnabled(false);
+        shown.typingTimer->SetEnabled(false);
         while (release_->TypewriterState()->CurrentLine() < 3)
-            emit release_->Timer1->Timer(release_->Timer1);
+            emit release_->typingTimer->Ticked(release_->typingTimer);
         QCOMPARE(Frame(shown), Frame(*release_));
 
         QTest::keyClick(&shown, Qt::Key(IntroPreview::StartKey));
-        shown.Timer1->SetEnabled(false);
+        shown.typingTimer->SetEnabled(false);
         QCOMPARE(shown.TypewriterState()->CurrentLine(), 0);
         QVERIFY(Frame(shown) != Frame(*release_));
     }
@@ -114,12 +114,12 @@ private slots:
     // The guide is drawn only while asked for.
     void guideOnRequest()
     {
-        TForm1& shown = preview_->Window();
+        IntroWindow& shown = preview_->Window();
         QTest::keyClick(&shown, Qt::Key(IntroPreview::GuideKey));
         const QImage guided = Frame(shown);
-        QCOMPARE(guided.pixel(FormLayout::RowBox(1).topLeft()), qRgb(0, 230, 255));
-        QCOMPARE(guided.pixel(FormLayout::RowBox(2).topRight()), qRgb(255, 140, 0));
-        QCOMPARE(guided.pixel(FormLayout::InstallButton.bottomRight()), qRgb(255, 255, 0));
+        QCOMPARE(guided.pixel(WindowLayout::RowBox(1).topLeft()), qRgb(0, 230, 255));
+        QCOMPARE(guided.pixel(WindowLayout::RowBox(2).topRight()), qRgb(255, 140, 0));
+        QCOMPARE(guided.pixel(WindowLayout::InstallButton.bottomRight()), qRgb(255, 255, 0));
         QTest::keyClick(&shown, Qt::Key(IntroPreview::GuideKey));
         QCOMPARE(Frame(shown), Frame(*release_));
     }
@@ -127,8 +127,8 @@ private slots:
     // Install in a preview says that it unpacks nothing, and does not.
     void installUnpacksNothing()
     {
-        TForm1& shown = preview_->Window();
-        QTest::mouseClick(shown.Image1, Qt::LeftButton, {}, shown.Image1->rect().center());
+        IntroWindow& shown = preview_->Window();
+        QTest::mouseClick(shown.installPicture, Qt::LeftButton, {}, shown.installPicture->rect().center());
         QTRY_COMPARE_WITH_TIMEOUT(boxes_.Boxes().size(), std::size_t(1), 10000);
         QCOMPARE(boxes_.Boxes().front().caption, QStringLiteral("Preview"));
         QVERIFY(boxes_.Boxes().front().text.contains(QStringLiteral("unpacks nothing")));
@@ -144,14 +144,14 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QImage drawn = LayoutGuide::Picture(JpegPicture(file.readAll()).Bitmap());
         const QImage kept = QImage(Assets + QStringLiteral("/layout.png")).convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(kept.size(), FormLayout::Form.size());
+        QCOMPARE(kept.size(), WindowLayout::Window.size());
         QVERIFY2(kept == drawn, "assets/layout.png is stale: build the target layout-picture");
     }
 
 private:
     QTemporaryDir releaseFolder_;
     QTemporaryDir previewFolder_;
-    std::unique_ptr<TForm1> release_;
+    std::unique_ptr<IntroWindow> release_;
     std::unique_ptr<IntroPreview> preview_;
     ModalBoxWatcher boxes_;
 };

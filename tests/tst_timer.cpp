@@ -1,4 +1,4 @@
-#include "TTimer.h"
+#include "SteadyTimer.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -13,7 +13,7 @@ class TimerTest : public QObject {
 private slots:
     void sameIntervalKeepsTheCountdown()
     {
-        TTimer timer(nullptr);
+        SteadyTimer timer(nullptr);
         timer.SetInterval(800);
         timer.SetEnabled(true);
         QTest::qWait(300);
@@ -25,8 +25,8 @@ private slots:
 
     void disabledTimerDoesNotTick()
     {
-        TTimer timer(nullptr);
-        QSignalSpy ticks(&timer, &TTimer::Timer);
+        SteadyTimer timer(nullptr);
+        QSignalSpy ticks(&timer, &SteadyTimer::Ticked);
         timer.SetInterval(20);
         QCOMPARE(timer.RemainingTime(), -1);
         timer.SetEnabled(true);
@@ -40,8 +40,8 @@ private slots:
 
     void ticksDoNotPileUpWhileTheThreadIsBusy()
     {
-        TTimer timer(nullptr);
-        QSignalSpy ticks(&timer, &TTimer::Timer);
+        SteadyTimer timer(nullptr);
+        QSignalSpy ticks(&timer, &SteadyTimer::Ticked);
         timer.SetInterval(20);
         timer.SetEnabled(true);
         // Ten intervals pass without the event loop.

@@ -1,8 +1,8 @@
-#include "FormLayout.h"
+#include "WindowLayout.h"
 #include "ModalBoxWatcher.h"
 #include "ShownWindow.h"
-#include "TApplication.h"
-#include "TForm1.h"
+#include "Application.h"
+#include "IntroWindow.h"
 #include "WestonSession.h"
 
 #include <QTemporaryDir>
@@ -20,10 +20,10 @@ class WaylandBoxesTest : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(ShownWindow::In(folder_.path(), form_));
+        QVERIFY(ShownWindow::In(folder_.path(), introWindow_));
         watcher_.Clear();
     }
-    void cleanup() { form_.reset(); }
+    void cleanup() { introWindow_.reset(); }
 
     void boxHasATitleBar_data()
     {
@@ -42,13 +42,13 @@ private slots:
             exposed = QTest::qWaitForWindowExposed(box);
             frame = box->windowHandle()->frameMargins();
         });
-        QWindow* window = form_->windowHandle();
+        QWindow* window = introWindow_->windowHandle();
         if (about) {
             QTest::keyClick(window, Qt::Key_F1);
         } else {
             // No archive lies beside the program.
-            QTest::mouseMove(window, FormLayout::InstallButton.center());
-            QTest::mouseClick(window, Qt::LeftButton, {}, FormLayout::InstallButton.center());
+            QTest::mouseMove(window, WindowLayout::InstallButton.center());
+            QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::InstallButton.center());
         }
         QTRY_COMPARE_WITH_TIMEOUT(int(watcher_.Boxes().size()), 1, 30000);
         QCOMPARE(watcher_.Boxes().front().caption, caption);
@@ -60,7 +60,7 @@ private slots:
 
 private:
     QTemporaryDir folder_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<IntroWindow> introWindow_;
     ModalBoxWatcher watcher_;
 };
 
@@ -76,7 +76,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "wayland");
     qunsetenv("DISPLAY");
     QCoreApplication::setLibraryPaths({QStringLiteral(DIVUVAD_RELEASE_PLUGINS)});
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     WaylandBoxesTest test;
     return QTest::qExec(&test, argc, argv);

@@ -1,14 +1,14 @@
-#include "FormLayout.h"
+#include "WindowLayout.h"
 #include "IntroSettings.h"
 #include "ModalBoxWatcher.h"
 #include "MusicSettings.h"
 #include "ShownWindow.h"
 #include "TestMain.h"
-#include "TForm1.h"
-#include "TImage.h"
-#include "TLabel.h"
-#include "TPanel.h"
-#include "TTimer.h"
+#include "IntroWindow.h"
+#include "ClickablePicture.h"
+#include "RowLabel.h"
+#include "ClientPanel.h"
+#include "SteadyTimer.h"
 #include "Typewriter.h"
 
 #include <QCloseEvent>
@@ -71,57 +71,55 @@ class WindowTest : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(ShownWindow::In(folder_.path(), form_));
+        QVERIFY(ShownWindow::In(folder_.path(), introWindow_));
         watcher_.Clear();
     }
-    void cleanup() { form_.reset(); }
+    void cleanup() { introWindow_.reset(); }
 
     void layout()
     {
-        QCOMPARE(form_->geometry(), QRect(199, 147, 449, 473));
-        QVERIFY(form_->windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(form_->minimumSize(), form_->maximumSize());
-        QCOMPARE(form_->Panel1->geometry(), QRect(0, 0, 449, 473));
-        QVERIFY(form_->Panel1->DoubleBuffered());
+        QCOMPARE(introWindow_->geometry(), QRect(199, 147, 449, 473));
+        QVERIFY(introWindow_->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(introWindow_->minimumSize(), introWindow_->maximumSize());
+        QCOMPARE(introWindow_->panel->geometry(), QRect(0, 0, 449, 473));
+        QVERIFY(introWindow_->panel->DoubleBuffered());
         // Bottom to top, as the controls must stack.
         QStringList order;
-        for (QObject* child : form_->Panel1->children()) {
+        for (QObject* child : introWindow_->panel->children()) {
             if (child->isWidgetType())
                 order << child->objectName();
         }
-        QCOMPARE(order.mid(0, 7), QStringList({"img", "Image5", "Image3", "Image4", "Image6", "Image2", "Image1"}));
-        QCOMPARE(form_->img->geometry(), QRect(0, 0, 450, 475));
+        QCOMPARE(order.mid(0, 7), QStringList({"background", "exitHoverPicture", "aboutHoverPicture", "installHoverPicture", "exitPicture", "aboutPicture", "installPicture"}));
+        QCOMPARE(introWindow_->background->geometry(), QRect(0, 0, 450, 475));
         // Each picture under its own name and at its button's place; only
         // the install button's hover picture is hidden at the start.
         struct Expected {
-            const TImage* picture;
+            const ClickablePicture* picture;
             const char* name;
             QRect place;
             bool shown;
         };
         const QRect install(192, 400, 81, 41), about(296, 400, 73, 41), exit(384, 400, 49, 33);
-        for (const Expected& expected : {Expected{form_->Image1, "Image1", install, true},
-                                         Expected{form_->Image4, "Image4", install, false},
-                                         Expected{form_->Image2, "Image2", about, true},
-                                         Expected{form_->Image3, "Image3", about, true},
-                                         Expected{form_->Image6, "Image6", exit, true},
-                                         Expected{form_->Image5, "Image5", exit, true}}) {
+        for (const Expected& expected : {Expected{introWindow_->installPicture, "installPicture", install, true},
+                                         Expected{introWindow_->installHoverPicture, "installHoverPicture", install, false},
+                                         Expected{introWindow_->aboutPicture, "aboutPicture", about, true},
+                                         Expected{introWindow_->aboutHoverPicture, "aboutHoverPicture", about, true},
+                                         Expected{introWindow_->exitPicture, "exitPicture", exit, true},
+                                         Expected{introWindow_->exitHoverPicture, "exitHoverPicture", exit, true}}) {
             QCOMPARE(expected.picture->objectName(), QString::fromLatin1(expected.name));
             QCOMPARE(expected.picture->geometry(), expected.place);
             QCOMPARE(expected.picture->PictureShown(), expected.shown);
         }
-        QCOMPARE(form_->FindComponent("IMAGE4"), form_->Image4);
-        QCOMPARE(form_->FindComponent("panel1"), form_->Panel1);
+        QCOMPARE(introWindow_->findChild<ClickablePicture*>("installHoverPicture"), introWindow_->installHoverPicture);
+        QCOMPARE(introWindow_->findChild<ClientPanel*>("panel"), introWindow_->panel);
     }
 
     void labels()
     {
-        const TLabel* labels[] = {form_->Label1, form_->Label2, form_->Label3, form_->Label4,
-                                  form_->Label5, form_->Label6, form_->Label7};
         for (int n = 1; n <= 7; ++n) {
-            const TLabel* label = labels[n - 1];
-            QCOMPARE(form_->FindComponent(QStringLiteral("label%1").arg(n)), label);
-            QCOMPARE(label->parentWidget(), form_->Panel1);
+            const RowLabel* label = introWindow_->TypewriterRows()[std::size_t(n - 1)];
+            QCOMPARE(label->objectName(), QStringLiteral("row%1").arg(n));
+            QCOMPARE(label->parentWidget(), introWindow_->panel);
             QCOMPARE(label->pos(), QPoint(176, 240 + 20 * (n - 1)));
             QCOMPARE(label->height(), 25);
             QCOMPARE(label->Caption(), n == 1 ? QStringLiteral("$") : QString());
@@ -131,35 +129,35 @@ private slots:
             QCOMPARE(QFontInfo(label->font()).family(), label->font().family());
         }
         // Labels lie over the buttons' pictures in the stacking order.
-        const QObjectList children = form_->Panel1->children();
-        QVERIFY(children.indexOf(form_->Label1) > children.indexOf(form_->Image1));
-        QVERIFY(children.indexOf(form_->Label7) > children.indexOf(form_->Label1));
+        const QObjectList children = introWindow_->panel->children();
+        QVERIFY(children.indexOf(introWindow_->TypewriterRows()[0]) > children.indexOf(introWindow_->installPicture));
+        QVERIFY(children.indexOf(introWindow_->TypewriterRows()[6]) > children.indexOf(introWindow_->TypewriterRows()[0]));
     }
 
     void firstLineTyped()
     {
         // Three seconds of cursor, then 27 characters at 80 ms each.
-        QTRY_COMPARE_WITH_TIMEOUT(form_->TypewriterState()->CurrentLine(), 1, 12000);
-        QCOMPARE(form_->Label1->Caption(), QStringLiteral("...AND FiNALY THE VaNTOKRiL"));
-        QCOMPARE(form_->Label1->width(), QFontMetrics(TLabel::LabelFont()).horizontalAdvance(form_->Label1->Caption()));
-        QCOMPARE(form_->Label2->Caption(), QStringLiteral("$"));
-        QCOMPARE(form_->Timer1->Interval(), 500);
-        QVERIFY(form_->Timer1->Enabled());
+        QTRY_COMPARE_WITH_TIMEOUT(introWindow_->TypewriterState()->CurrentLine(), 1, 12000);
+        QCOMPARE(introWindow_->TypewriterRows()[0]->Caption(), QStringLiteral("...AND FiNALY THE VaNTOKRiL"));
+        QCOMPARE(introWindow_->TypewriterRows()[0]->width(), QFontMetrics(RowLabel::LabelFont()).horizontalAdvance(introWindow_->TypewriterRows()[0]->Caption()));
+        QCOMPARE(introWindow_->TypewriterRows()[1]->Caption(), QStringLiteral("$"));
+        QCOMPARE(introWindow_->typingTimer->Interval(), 500);
+        QVERIFY(introWindow_->typingTimer->Enabled());
     }
 
     void labelsSwallowTheMouse()
     {
-        const QPoint onCursor(178, 250); // the "$" in Label1
-        QVERIFY(form_->Label1->geometry().contains(onCursor));
+        const QPoint onCursor(178, 250); // the "$" in the first row
+        QVERIFY(introWindow_->TypewriterRows()[0]->geometry().contains(onCursor));
         QTest::mouseMove(Window(), QPoint(230, 420));
         QTest::mouseMove(Window(), onCursor);
-        QCOMPARE(ShownPictures(), QStringLiteral("2 4 6"));
-        const QPoint start = form_->pos();
+        QCOMPARE(ShownPictures(), QStringLiteral("install-hover about exit"));
+        const QPoint start = introWindow_->pos();
         QTest::mousePress(Window(), Qt::LeftButton, {}, onCursor);
         MoveGlobal(start + onCursor + QPoint(30, 30));
         ReleaseGlobal(Qt::LeftButton, start + onCursor + QPoint(30, 30));
         QTest::qWait(20);
-        QCOMPARE(form_->pos(), start);
+        QCOMPARE(introWindow_->pos(), start);
     }
 
     void hotSpot_data()
@@ -179,9 +177,9 @@ private slots:
         QFETCH(QPoint, press);
         QFETCH(bool, closes);
         QTest::mousePress(Window(), Qt::LeftButton, {}, press);
-        QVERIFY(form_->isVisible());
+        QVERIFY(introWindow_->isVisible());
         QTest::mouseRelease(Window(), Qt::LeftButton, {}, press);
-        QCOMPARE(!form_->isVisible(), closes);
+        QCOMPARE(!introWindow_->isVisible(), closes);
     }
 
     void drag_data()
@@ -201,28 +199,28 @@ private slots:
         QFETCH(QPoint, press);
         QFETCH(QPoint, by);
         QFETCH(bool, closes);
-        const QPoint start = form_->pos();
+        const QPoint start = introWindow_->pos();
         const QPoint pressGlobal = start + press;
         QTest::mousePress(Window(), button, {}, press);
         // The pointer travels in steps; the window keeps the press point under it.
         for (int step = 1; step <= 4; ++step)
             MoveGlobal(pressGlobal + by * step / 4);
-        QVERIFY(form_->isVisible());
-        QTRY_COMPARE(form_->pos(), start + by);
+        QVERIFY(introWindow_->isVisible());
+        QTRY_COMPARE(introWindow_->pos(), start + by);
         ReleaseGlobal(button, pressGlobal + by);
-        QCOMPARE(!form_->isVisible(), closes);
-        QCOMPARE(form_->pos(), start + by);
+        QCOMPARE(!introWindow_->isVisible(), closes);
+        QCOMPARE(introWindow_->pos(), start + by);
     }
 
     void pressOnButtonDoesNotMove()
     {
-        const QPoint start = form_->pos();
+        const QPoint start = introWindow_->pos();
         QTest::mousePress(Window(), Qt::RightButton, {}, QPoint(230, 420));
         MoveGlobal(start + QPoint(260, 450));
         ReleaseGlobal(Qt::RightButton, start + QPoint(260, 450));
         QTest::qWait(20);
-        QCOMPARE(form_->pos(), start);
-        QVERIFY(form_->isVisible());
+        QCOMPARE(introWindow_->pos(), start);
+        QVERIFY(introWindow_->isVisible());
     }
 
     void keys_data()
@@ -261,11 +259,11 @@ private slots:
         // As the window system hands the key over, with its native codes.
         QKeyEvent press(QEvent::KeyPress, key, modifiers, keyCode, keySym, 0);
         QKeyEvent release(QEvent::KeyRelease, key, modifiers, keyCode, keySym, 0);
-        QCoreApplication::sendEvent(form_.get(), &press);
-        QCoreApplication::sendEvent(form_.get(), &release);
+        QCoreApplication::sendEvent(introWindow_.get(), &press);
+        QCoreApplication::sendEvent(introWindow_.get(), &release);
         QTest::qWait(30);
         QCOMPARE(int(watcher_.Boxes().size()), abouts);
-        QVERIFY(form_->isVisible());
+        QVERIFY(introWindow_->isVisible());
         if (abouts)
             VerifyAbout(watcher_.Boxes().front());
     }
@@ -281,18 +279,18 @@ private slots:
     {
         QTest::addColumn<Points>("moves");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("at start") << Points{} << "1 2 3 5 6";
-        QTest::newRow("background") << Points{{100, 100}} << "1 2 6";
-        QTest::newRow("onto install") << Points{{100, 100}, {230, 420}} << "2 4 6";
-        QTest::newRow("install, back to background") << Points{{230, 420}, {100, 100}} << "1 2 6";
-        QTest::newRow("install to about directly") << Points{{230, 420}, {330, 420}} << "1 3 6";
-        QTest::newRow("about to exit directly") << Points{{330, 420}, {400, 415}} << "1 2 5";
-        QTest::newRow("exit to install directly") << Points{{400, 415}, {230, 420}} << "2 4 6";
-        QTest::newRow("empty strip right of install") << Points{{100, 100}, {272, 420}} << "2 4 6";
-        QTest::newRow("empty strip below install") << Points{{100, 100}, {230, 440}} << "2 4 6";
-        QTest::newRow("magenta corner of about") << Points{{100, 100}, {296, 400}} << "1 3 6";
-        QTest::newRow("past exit's control") << Points{{400, 415}, {433, 410}} << "1 2 6";
-        QTest::newRow("off the window from install") << Points{{230, 420}, {470, 420}} << "2 4 6";
+        QTest::newRow("at start") << Points{} << "install about about-hover exit exit-hover";
+        QTest::newRow("background") << Points{{100, 100}} << "install about exit";
+        QTest::newRow("onto install") << Points{{100, 100}, {230, 420}} << "install-hover about exit";
+        QTest::newRow("install, back to background") << Points{{230, 420}, {100, 100}} << "install about exit";
+        QTest::newRow("install to about directly") << Points{{230, 420}, {330, 420}} << "install about-hover exit";
+        QTest::newRow("about to exit directly") << Points{{330, 420}, {400, 415}} << "install about exit-hover";
+        QTest::newRow("exit to install directly") << Points{{400, 415}, {230, 420}} << "install-hover about exit";
+        QTest::newRow("empty strip right of install") << Points{{100, 100}, {272, 420}} << "install-hover about exit";
+        QTest::newRow("empty strip below install") << Points{{100, 100}, {230, 440}} << "install-hover about exit";
+        QTest::newRow("magenta corner of about") << Points{{100, 100}, {296, 400}} << "install about-hover exit";
+        QTest::newRow("past exit's control") << Points{{400, 415}, {433, 410}} << "install about exit";
+        QTest::newRow("off the window from install") << Points{{230, 420}, {470, 420}} << "install-hover about exit";
     }
     void hover()
     {
@@ -307,10 +305,10 @@ private slots:
     {
         QTest::mousePress(Window(), Qt::LeftButton, {}, QPoint(230, 420));
         QTest::mouseMove(Window(), QPoint(230, 421));
-        QCOMPARE(ShownPictures(), QStringLiteral("2 4 6"));
+        QCOMPARE(ShownPictures(), QStringLiteral("install-hover about exit"));
         QTest::mouseMove(Window(), QPoint(100, 100));
         QTest::mouseMove(Window(), QPoint(330, 420));
-        QCOMPARE(ShownPictures(), QStringLiteral("2 4 6"));
+        QCOMPARE(ShownPictures(), QStringLiteral("install-hover about exit"));
         QTest::mouseRelease(Window(), Qt::LeftButton, {}, QPoint(330, 420));
         QCOMPARE(int(watcher_.Boxes().size()), 0);
     }
@@ -350,21 +348,21 @@ private slots:
         QFETCH(QPoint, at);
         QFETCH(int, abouts);
         QFETCH(bool, closes);
-        const QPoint start = form_->pos();
+        const QPoint start = introWindow_->pos();
         // A pointer moves onto a button before it presses it, so the press
         // lands on the hover picture; a press before any move lands on the
         // normal picture, which the first move then hides.
         QTest::mouseMove(Window(), QPoint(100, 100));
         QTest::mouseMove(Window(), at);
         if (pressedBeforeAnyMove)
-            form_->HideAll();
+            introWindow_->ShowNormalPictures();
         gesture(Window(), button, at);
         QTest::qWait(30);
         QCOMPARE(int(watcher_.Boxes().size()), abouts);
-        QCOMPARE(!form_->isVisible(), closes);
-        QCOMPARE(form_->pos(), start);
+        QCOMPARE(!introWindow_->isVisible(), closes);
+        QCOMPARE(introWindow_->pos(), start);
         if (abouts)
-            QCOMPARE(ShownPictures(), QStringLiteral("1 3 6"));
+            QCOMPARE(ShownPictures(), QStringLiteral("install about-hover exit"));
     }
 
     void windowIgnoresClicksWhileAboutIsOpen()
@@ -377,14 +375,14 @@ private slots:
         QTest::keyClick(Window(), Qt::Key_F1);
         QTest::qWait(30);
         QCOMPARE(int(watcher_.Boxes().size()), 1);
-        QVERIFY(form_->isVisible());
+        QVERIFY(introWindow_->isVisible());
     }
 
     void closeRequestFromWindowSystem()
     {
         QCloseEvent request;
         QCoreApplication::sendEvent(Window(), &request);
-        QVERIFY(!form_->isVisible());
+        QVERIFY(!introWindow_->isVisible());
         QCOMPARE(int(watcher_.Boxes().size()), 0);
     }
 
@@ -411,13 +409,12 @@ private slots:
         }
         // The rows are emptied and the typewriter stopped, so that the
         // screen holds the pictures alone.
-        form_->Timer1->SetEnabled(false);
-        for (TLabel* label : {form_->Label1, form_->Label2, form_->Label3, form_->Label4,
-                              form_->Label5, form_->Label6, form_->Label7})
+        introWindow_->typingTimer->SetEnabled(false);
+        for (RowLabel* label : introWindow_->TypewriterRows())
             label->SetCaption(QString());
         const QImage expected = ComposedByHand();
-        QScreen* screen = form_->screen();
-        const QPoint corner = form_->mapToGlobal(QPoint(0, 0));
+        QScreen* screen = introWindow_->screen();
+        const QPoint corner = introWindow_->mapToGlobal(QPoint(0, 0));
         QImage shown;
         const QDeadlineTimer deadline(30000);
         do {
@@ -437,29 +434,29 @@ private slots:
 
     void backgroundDecodedOnce()
     {
-        form_.reset();
-        TForm1 form(folder_.path());
-        const auto& picture = form.img->Picture();
+        introWindow_.reset();
+        IntroWindow introWindow(folder_.path());
+        const auto& picture = introWindow.background->Picture();
         QVERIFY(picture);
         QCOMPARE(picture->DecodeCount(), 0);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        introWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&introWindow));
         for (int i = 0; i < 25; ++i) {
-            form.img->repaint();
-            form.Image1->repaint();
-            form.update();
+            introWindow.background->repaint();
+            introWindow.installPicture->repaint();
+            introWindow.update();
             QTest::qWait(1);
         }
         QCOMPARE(picture->DecodeCount(), 1);
         QCOMPARE(picture->Bitmap().size(), QSize(450, 475));
         // 24-bit colour, kept in the screen's own pixel format.
         QCOMPARE(picture->Bitmap().format(), QImage::Format_RGB32);
-        const QImage shot = form.grab().toImage();
+        const QImage shot = introWindow.grab().toImage();
         QCOMPARE(shot.pixelColor(20, 20), picture->Bitmap().pixelColor(20, 20));
     }
 
 private:
-    QWindow* Window() const { return form_->windowHandle(); }
+    QWindow* Window() const { return introWindow_->windowHandle(); }
 
     void MoveGlobal(QPoint global) { QTest::mouseMove(Window(), global - Window()->position()); }
     void ReleaseGlobal(Qt::MouseButton button, QPoint global)
@@ -473,10 +470,10 @@ private:
     // rectangle.
     QImage ComposedByHand() const
     {
-        QImage composed = form_->img->Picture()->Bitmap().copy(QRect(QPoint(0, 0), FormLayout::Form.size()))
+        QImage composed = introWindow_->background->Picture()->Bitmap().copy(QRect(QPoint(0, 0), WindowLayout::Window.size()))
                               .convertToFormat(QImage::Format_RGB32);
-        for (const FormLayout::ButtonPicture& art : FormLayout::ButtonPictures) {
-            const auto* picture = qobject_cast<const TImage*>(form_->FindComponent(QLatin1String(art.name)));
+        for (const WindowLayout::ButtonPicture& art : WindowLayout::ButtonPictures) {
+            const auto* picture = introWindow_->findChild<const ClickablePicture*>(QLatin1String(art.name));
             if (!picture->PictureShown())
                 continue;
             const QImage bitmap = QImage(IntroSettings::Picture(QLatin1String(art.bitmap) + QStringLiteral(".bmp")))
@@ -492,15 +489,23 @@ private:
         return composed;
     }
 
-    // The pictures that are not hidden, by number, lowest first.
+    // The pictures that are not hidden, button by button, each normal
+    // picture before its hover one.
     QString ShownPictures() const
     {
+        struct Named {
+            const ClickablePicture* picture;
+            const char* name;
+        };
         QStringList shown;
-        const TImage* pictures[] = {form_->Image1, form_->Image2, form_->Image3,
-                                    form_->Image4, form_->Image5, form_->Image6};
-        for (int i = 0; i < 6; ++i) {
-            if (pictures[i]->PictureShown())
-                shown << QString::number(i + 1);
+        for (const Named& named : {Named{introWindow_->installPicture, "install"},
+                                   Named{introWindow_->installHoverPicture, "install-hover"},
+                                   Named{introWindow_->aboutPicture, "about"},
+                                   Named{introWindow_->aboutHoverPicture, "about-hover"},
+                                   Named{introWindow_->exitPicture, "exit"},
+                                   Named{introWindow_->exitHoverPicture, "exit-hover"}}) {
+            if (named.picture->PictureShown())
+                shown << QString::fromLatin1(named.name);
         }
         return shown.join(u' ');
     }
@@ -516,7 +521,7 @@ private:
     }
 
     QTemporaryDir folder_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<IntroWindow> introWindow_;
     ModalBoxWatcher watcher_;
 };
 

@@ -17,6 +17,10 @@ public:
     static constexpr int BlinkInterval = 500;
     static constexpr int TypeInterval = 80;
     static constexpr int Rows = 7;
+    // A line's cursor blinks while fewer ticks than this were spent on the
+    // line; the tick that reaches it clears the row, and the ticks after it
+    // type.
+    static constexpr int BlinkTicks = 5;
 
     // How long line `index` (counted from 0) of `length` characters takes,
     // in milliseconds, from the tick that finished the line before it (for
@@ -43,12 +47,17 @@ public:
     std::int32_t CharPos() const { return CharPos_; }
 
 private:
+    // The steps of a tick, in the phase the line is in.
+    void BlinkCursor(int row);
+    void TypeCharacter(int row);
+    void FinishLine(int row);
+
     const QStringList& lines_;
     TypewriterDisplay& display_;
     // CharPos: in the blink phase 1 when the row was shown on the last tick;
     // in the typing phase the 1-based position of the next character.
     std::int32_t CharPos_ = 0;
-    // BlinkCount: ticks spent on the current line; up to 4 it blinks.
+    // BlinkCount: ticks spent on the current line; below BlinkTicks it blinks.
     std::int32_t BlinkCount_ = 0;
     // CurrentLine: index of the line in progress, and lines finished so far.
     std::int32_t CurrentLine_ = 0;

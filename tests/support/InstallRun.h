@@ -2,7 +2,7 @@
 
 #include "ExtractReport.h"
 #include "ExtractSettings.h"
-#include "TDFUnRar.h"
+#include "ArchiveExtractor.h"
 #include "Utf8FileNames.h"
 
 #include <QString>
@@ -15,10 +15,10 @@ inline ExtractReport InstallRun(const QString& programFolder, const QString& arc
                                 const QString& library = QString::fromUtf8(ExtractSettings::UnrarLibraryFileName))
 {
     UseUtf8FileNames();
-    TDFUnRar unrar(nullptr, programFolder, library);
+    ArchiveExtractor unrar(nullptr, programFolder, library);
     unrar.FileName = archive;
     unrar.Directory = target;
     unrar.Password = password.toStdString();
-    unrar.SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
+    unrar.SetMode(ArchiveExtractor::ExtractMode::Extract);
     return unrar.Execute();
 }

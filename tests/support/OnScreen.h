@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormLayout.h"
+#include "WindowLayout.h"
 
 #include <QPoint>
 
@@ -8,5 +8,5 @@
 // its own place.
 constexpr QPoint OnScreen(QPoint inWindow)
 {
-    return FormLayout::Form.topLeft() + inWindow;
+    return WindowLayout::Window.topLeft() + inWindow;
 }

@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QTest>
 
-bool ShownWindow::In(const QString& folder, std::unique_ptr<TForm1>& form, const QString& music)
+bool ShownWindow::In(const QString& folder, std::unique_ptr<IntroWindow>& introWindow, const QString& music)
 {
     const QString beside = folder + u'/' + QString::fromUtf8(MusicSettings::MusicFileName);
     if (!QFile::exists(beside) && !QFile::copy(music, beside))
         return false;
-    form = std::make_unique<TForm1>(folder);
-    form->show();
-    return QTest::qWaitForWindowExposed(form.get());
+    introWindow = std::make_unique<IntroWindow>(folder);
+    introWindow->show();
+    return QTest::qWaitForWindowExposed(introWindow.get());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TForm1.h"
+#include "IntroWindow.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@
 // shown, and exposed on the test platform.
 struct ShownWindow {
     // Copies the music into `folder`, then makes and shows the window into
-    // `form`; false when the music could not be copied or the window was
+    // `introWindow`; false when the music could not be copied or the window was
     // not exposed.
-    static bool In(const QString& folder, std::unique_ptr<TForm1>& form, const QString& music = DIVUVAD_SILENT_MP3);
+    static bool In(const QString& folder, std::unique_ptr<IntroWindow>& introWindow, const QString& music = DIVUVAD_SILENT_MP3);
 };

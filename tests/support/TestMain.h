@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TApplication.h"
+#include "Application.h"
 
 #include <QTest>
 
@@ -9,7 +9,7 @@
 #define DIVUVAD_TEST_MAIN(TestClass)                                  \
     int main(int argc, char* argv[])                                  \
     {                                                                 \
-        TApplication app(argc, argv);                                 \
+        Application app(argc, argv);                                 \
         QGuiApplication::setQuitOnLastWindowClosed(false);            \
         TestClass test;                                               \
         QTEST_SET_MAIN_SOURCE_PATH                                    \

@@ -12,8 +12,8 @@
 #include <QWidget>
 
 #include "ColourKey.h"
-#include "FormLayout.h"
-#include "TLabel.h"
+#include "WindowLayout.h"
+#include "RowLabel.h"
 #include "Typewriter.h"
 
 #include <vector>
@@ -30,11 +30,11 @@ public:
         image_ = QImage::fromData(file.readAll(), "JPEG").convertToFormat(QImage::Format_RGB32);
         if (!overlays)
             return;
-        for (const FormLayout::ButtonPicture& button : FormLayout::ButtonPictures) {
+        for (const WindowLayout::ButtonPicture& button : WindowLayout::ButtonPictures) {
             const QImage bitmap(QStringLiteral(":/assets/%1.bmp").arg(QLatin1String(button.bitmap)));
             buttons_.push_back({ColourKeyed(bitmap).copy(QRect(QPoint(0, 0), button.place.size())), button.place.topLeft()});
         }
-        for (int row = 0; row < FormLayout::RowCount; ++row)
+        for (int row = 0; row < WindowLayout::RowCount; ++row)
             rows_ << QStringLiteral("...AND FiNALY THE VaNTOKRiL ART DiViSiON %1").arg(row);
     }
 
@@ -47,9 +47,9 @@ protected:
             painter.drawImage(at, bitmap);
         if (rows_.isEmpty())
             return;
-        painter.setFont(TLabel::LabelFont());
+        painter.setFont(RowLabel::LabelFont());
         for (int row = 0; row < rows_.size(); ++row)
-            painter.drawText(QRect(FormLayout::RowAt(row + 1), QSize(width(), FormLayout::RowPitch)), 0, rows_.at(row));
+            painter.drawText(QRect(WindowLayout::RowAt(row + 1), QSize(width(), WindowLayout::RowPitch)), 0, rows_.at(row));
     }
 
 private:
@@ -64,9 +64,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
-    window.setGeometry(FormLayout::Form);
+    window.setGeometry(WindowLayout::Window);
     auto* picture = new Picture(&window, argc > 1 && QByteArray(argv[1]) == "overlays");
-    picture->setGeometry(FormLayout::Background);
+    picture->setGeometry(WindowLayout::Background);
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, picture, [picture] { picture->repaint(); });

@@ -12,7 +12,7 @@
 // is printed too.
 #include "ArchiveDigest.h"
 #include "Quantile.h"
-#include "TDFUnRar.h"
+#include "ArchiveExtractor.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -134,11 +134,11 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "the archive check failed\n");
             return 1;
         }
-        TDFUnRar unrar(nullptr, QCoreApplication::applicationDirPath(), "libunrar.so.5");
+        ArchiveExtractor unrar(nullptr, QCoreApplication::applicationDirPath(), "libunrar.so.5");
         unrar.FileName = archive;
         unrar.Directory = target;
         unrar.Password = BenchPassword;
-        unrar.SetMode(TDFUnRar::TDFRarMode::DFRAR_EXTRACT);
+        unrar.SetMode(ArchiveExtractor::ExtractMode::Extract);
         if (!unrar.Execute().Succeeded()) {
             std::fprintf(stderr, "the extraction class failed\n");
             return 1;

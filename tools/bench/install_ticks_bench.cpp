@@ -9,10 +9,10 @@
 // install took. The success box is closed as soon as it shows.
 #include "ExtractSettings.h"
 #include "MusicSettings.h"
-#include "TApplication.h"
-#include "TForm1.h"
-#include "TImage.h"
-#include "TTimer.h"
+#include "Application.h"
+#include "IntroWindow.h"
+#include "ClickablePicture.h"
+#include "SteadyTimer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,7 +28,7 @@
 
 int main(int argc, char* argv[])
 {
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     const qint64 megabytes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2048;
     QTemporaryDir folder;
     if (argc > 2)
@@ -63,22 +63,22 @@ int main(int argc, char* argv[])
     }
     QFile::remove(source + "/scan.jpg");
 
-    TForm1 form(folder.path());
-    form.show();
+    IntroWindow introWindow(folder.path());
+    introWindow.show();
     QElapsedTimer clock;
     clock.start();
     qint64 last = -1;
-    int interval = form.Timer1->Interval();
+    int interval = introWindow.typingTimer->Interval();
     qint64 lateBefore = 0;
     qint64 lateDuring = 0;
     int ticksDuring = 0;
     qint64 clicked = -1;
     qint64 ended = -1;
-    QObject::connect(form.Timer1, &TTimer::Timer, &form, [&] {
+    QObject::connect(introWindow.typingTimer, &SteadyTimer::Ticked, &introWindow, [&] {
         const qint64 now = clock.nsecsElapsed() / 1000;
         if (last >= 0) {
             const qint64 late = now - last - qint64(interval) * 1000;
-            if (form.Installing()) {
+            if (introWindow.Installing()) {
                 lateDuring = std::max(lateDuring, late);
                 ++ticksDuring;
             } else if (clicked < 0) {
@@ -86,15 +86,15 @@ int main(int argc, char* argv[])
             }
         }
         last = now;
-        interval = form.Timer1->Interval();
+        interval = introWindow.typingTimer->Interval();
     });
-    QTimer::singleShot(5000, &form, [&] {
+    QTimer::singleShot(5000, &introWindow, [&] {
         clicked = clock.elapsed();
-        emit form.Image1->Click(form.Image1);
+        emit introWindow.installPicture->Clicked(introWindow.installPicture);
     });
     // The box that ends the install is closed as soon as it shows.
     QTimer boxes;
-    QObject::connect(&boxes, &QTimer::timeout, &form, [&] {
+    QObject::connect(&boxes, &QTimer::timeout, &introWindow, [&] {
         if (QWidget* box = QApplication::activeModalWidget()) {
             if (ended < 0)
                 ended = clock.elapsed();

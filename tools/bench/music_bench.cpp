@@ -6,7 +6,7 @@
 #include "LoopAtEnd.h"
 #include "Mp3Decoder.h"
 #include "Quantile.h"
-#include "TMediaPlayer.h"
+#include "MusicPlayer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,12 +74,12 @@ int main(int argc, char* argv[])
     std::printf("decoding %.2f s of music: median %.1f ms (%.0fx real time)\n", double(frames) / rate, median,
                 double(frames) / rate * 1000.0 / median);
 
-    TMediaPlayer player(nullptr);
+    MusicPlayer player(nullptr);
     player.FileName = file;
     player.Open();
-    QObject::connect(&player, &TMediaPlayer::Notify, &player, [&player] { PlayAgainAtEnd(player); });
+    QObject::connect(&player, &MusicPlayer::PlayEnded, &player, [&player] { PlayAgainAtEnd(player); });
     player.Play();
-    if (player.Error() != TMediaPlayer::Result::Ok) {
+    if (player.Error() != MusicPlayer::Result::Ok) {
         std::fprintf(stderr, "no sound device: start a sound server first\n");
         return 1;
     }

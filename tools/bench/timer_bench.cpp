@@ -6,9 +6,9 @@
 // each finished line lies from its nominal time.
 #include "MusicSettings.h"
 #include "Quantile.h"
-#include "TApplication.h"
-#include "TForm1.h"
-#include "TTimer.h"
+#include "Application.h"
+#include "IntroWindow.h"
+#include "SteadyTimer.h"
 #include "Typewriter.h"
 
 #include <QElapsedTimer>
@@ -21,7 +21,7 @@
 
 int main(int argc, char* argv[])
 {
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     const int lines = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     QTemporaryDir folder;
     // Without music beside it the window would first show the music's
@@ -30,18 +30,18 @@ int main(int argc, char* argv[])
         QFile::copy(QString::fromLocal8Bit(argv[2]), folder.filePath(QString::fromUtf8(MusicSettings::MusicFileName)));
     QElapsedTimer clock;
     clock.start();
-    TForm1 form(folder.path());
-    form.show();
+    IntroWindow introWindow(folder.path());
+    introWindow.show();
 
     std::vector<qint64> ticks;
     std::vector<int> intervalsBefore; // the interval that led to each tick
     std::vector<qint64> finished;     // when each line was finished
-    int interval = form.Timer1->Interval();
-    QObject::connect(form.Timer1, &TTimer::Timer, &form, [&] {
+    int interval = introWindow.typingTimer->Interval();
+    QObject::connect(introWindow.typingTimer, &SteadyTimer::Ticked, &introWindow, [&] {
         ticks.push_back(clock.nsecsElapsed() / 1000);
         intervalsBefore.push_back(interval);
-        interval = form.Timer1->Interval();
-        const int done = form.TypewriterState()->CurrentLine();
+        interval = introWindow.typingTimer->Interval();
+        const int done = introWindow.TypewriterState()->CurrentLine();
         if (done > int(finished.size()))
             finished.push_back(ticks.back());
         if (done >= lines)
@@ -65,7 +65,7 @@ int main(int argc, char* argv[])
     const qint64 start = ticks.front() - qint64(Typewriter::BlinkInterval) * 1000;
     qint64 nominal = 0;
     for (int line = 0; line < lines; ++line) {
-        nominal += Typewriter::LineTime(line, form.ScrollText->at(line).size());
+        nominal += Typewriter::LineTime(line, introWindow.ScrollText->at(line).size());
         std::printf("line %2d finished at %8.1f ms, nominal %6lld ms, drift %+6.1f ms\n", line + 1,
                     (finished[line] - start) / 1000.0, static_cast<long long>(nominal),
                     (finished[line] - start) / 1000.0 - double(nominal));

@@ -5,10 +5,10 @@
 #include "JpegPicture.h"
 #include "PreviewOverlay.h"
 #include "RowContrast.h"
-#include "TApplication.h"
-#include "TForm1.h"
-#include "TImage.h"
-#include "TLabel.h"
+#include "Application.h"
+#include "IntroWindow.h"
+#include "ClickablePicture.h"
+#include "RowLabel.h"
 #include "Typewriter.h"
 
 #include <QIcon>
@@ -29,17 +29,17 @@ void Say(const QString& line)
 IntroPreview::IntroPreview(const QString& introFolder, const QString& programFolder, bool music, IntroFiles defaults)
     : folder_(introFolder)
     , defaults_(std::move(defaults))
-    , rules_(TLabel::LabelFont())
+    , rules_(RowLabel::LabelFont())
 {
     // The window starts on the defaults, which Load replaces at once unless
     // the folder is refused.
-    form_ = std::make_unique<TForm1>(programFolder, ArchiveDigest{}, defaults_, music);
-    overlay_ = new PreviewOverlay(form_.get());
-    form_->installEventFilter(this);
+    introWindow_ = std::make_unique<IntroWindow>(programFolder, ArchiveDigest{}, defaults_, music);
+    overlay_ = new PreviewOverlay(introWindow_.get());
+    introWindow_->installEventFilter(this);
     // A preview has no art pack: install says so instead.
-    for (TImage* picture : {form_->Image1, form_->Image4}) {
-        disconnect(picture, &TImage::Click, form_.get(), nullptr);
-        connect(picture, &TImage::Click, this, &IntroPreview::Install);
+    for (ClickablePicture* picture : {introWindow_->installPicture, introWindow_->installHoverPicture}) {
+        disconnect(picture, &ClickablePicture::Clicked, introWindow_.get(), nullptr);
+        connect(picture, &ClickablePicture::Clicked, this, &IntroPreview::Install);
     }
     Load();
     watch_ = new IntroWatch(folder_, this);
@@ -64,10 +64,10 @@ void IntroPreview::Load()
     if (!fault_.isEmpty())
         return;
     const IntroFiles intro = IntroFiles::FromFolder(folder_, defaults_);
-    if (intro == form_->Intro())
+    if (intro == introWindow_->Intro())
         return;
-    form_->ShowIntro(intro);
-    Application()->setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(intro.File(QStringLiteral("icon.png"))))));
+    introWindow_->ShowIntro(intro);
+    Application::Instance()->setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(intro.File(QStringLiteral("icon.png"))))));
 
     QString warning;
     try {
@@ -86,28 +86,28 @@ void IntroPreview::Load()
 
 void IntroPreview::Install()
 {
-    Application()->MessageBox(QStringLiteral("This is a preview: install unpacks nothing here. "
+    Application::Instance()->MessageBox(QStringLiteral("This is a preview: install unpacks nothing here. "
                                              "The release unpacks its art pack beside the program."),
-                              QStringLiteral("Preview"), TApplication::Icon::Information);
+                              QStringLiteral("Preview"), Application::Icon::Information);
 }
 
 void IntroPreview::NextLine()
 {
-    const Typewriter* typewriter = form_->TypewriterState();
+    const Typewriter* typewriter = introWindow_->TypewriterState();
     const int line = typewriter ? typewriter->CurrentLine() : 0;
-    form_->TypeUpTo(std::min<int>(line + 1, int(form_->ScrollText->size())));
+    introWindow_->TypeUpTo(std::min<int>(line + 1, int(introWindow_->ScrollText->size())));
 }
 
 void IntroPreview::PreviousLine()
 {
-    const Typewriter* typewriter = form_->TypewriterState();
+    const Typewriter* typewriter = introWindow_->TypewriterState();
     const int line = typewriter ? typewriter->CurrentLine() : 0;
-    form_->TypeUpTo(std::max(line - 1, 0));
+    introWindow_->TypeUpTo(std::max(line - 1, 0));
 }
 
 void IntroPreview::Start()
 {
-    form_->TypeUpTo(0);
+    introWindow_->TypeUpTo(0);
 }
 
 void IntroPreview::ToggleGuide()
@@ -117,7 +117,7 @@ void IntroPreview::ToggleGuide()
 
 bool IntroPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != form_.get() || event->type() != QEvent::KeyPress)
+    if (watched != introWindow_.get() || event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == NextLineKey)

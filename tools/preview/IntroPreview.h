@@ -10,7 +10,7 @@
 
 class IntroWatch;
 class PreviewOverlay;
-class TForm1;
+class IntroWindow;
 
 // The intro window of a release, shown from an intro folder read at run
 // time: the same window, pictures, font and rows, each file the folder lacks
@@ -30,7 +30,7 @@ public:
                  IntroFiles defaults = IntroFiles::BuiltIn());
     ~IntroPreview() override;
 
-    TForm1& Window() const { return *form_; }
+    IntroWindow& Window() const { return *introWindow_; }
     PreviewOverlay& Overlay() const { return *overlay_; }
 
     // The keys of the preview alone.
@@ -56,7 +56,7 @@ private:
     QString folder_;
     IntroFiles defaults_;
     IntroRules rules_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<IntroWindow> introWindow_;
     PreviewOverlay* overlay_ = nullptr;
     IntroWatch* watch_ = nullptr;
     QString fault_;

@@ -1,7 +1,7 @@
 #include "LayoutGuide.h"
 
 #include "CloseHotSpot.h"
-#include "FormLayout.h"
+#include "WindowLayout.h"
 
 #include <QPainter>
 
@@ -29,19 +29,19 @@ void LayoutGuide::Draw(QPainter& painter)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (int number = 1; number <= FormLayout::RowCount; ++number)
-        Outline(painter, FormLayout::RowBox(number), number % 2 == 1 ? RowColour : OtherRowColour);
+    for (int number = 1; number <= WindowLayout::RowCount; ++number)
+        Outline(painter, WindowLayout::RowBox(number), number % 2 == 1 ? RowColour : OtherRowColour);
 
     // The width of a row, as a measure with its ends marked, below the
     // last row.
-    const QRect last = FormLayout::RowBox(FormLayout::RowCount);
+    const QRect last = WindowLayout::RowBox(WindowLayout::RowCount);
     const int y = last.bottom() + 5;
     painter.setPen(QPen(WidthColour, 1));
     painter.drawLine(last.left(), y, last.right(), y);
     painter.drawLine(last.left(), y - 3, last.left(), y + 3);
     painter.drawLine(last.right(), y - 3, last.right(), y + 3);
 
-    for (const QRect& button : {FormLayout::InstallButton, FormLayout::AboutButton, FormLayout::ExitButton})
+    for (const QRect& button : {WindowLayout::InstallButton, WindowLayout::AboutButton, WindowLayout::ExitButton})
         Outline(painter, button, ButtonColour);
     Outline(painter, CloseHotSpot, CloseColour);
     painter.restore();
@@ -49,7 +49,7 @@ void LayoutGuide::Draw(QPainter& painter)
 
 QImage LayoutGuide::Picture(const QImage& background)
 {
-    QImage picture = background.copy(QRect(QPoint(0, 0), FormLayout::Form.size())).convertToFormat(QImage::Format_RGB32);
+    QImage picture = background.copy(QRect(QPoint(0, 0), WindowLayout::Window.size())).convertToFormat(QImage::Format_RGB32);
     QPainter painter(&picture);
     Draw(painter);
     return picture;

@@ -10,8 +10,8 @@
 #include "LayoutGuide.h"
 #include "MessageOutput.h"
 #include "MusicSettings.h"
-#include "TApplication.h"
-#include "TForm1.h"
+#include "Application.h"
+#include "IntroWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,7 +87,7 @@ int main(int argc, char* argv[])
     int code = 0;
     {
         int qtArgc = 1;
-        TApplication application(qtArgc, argv);
+        Application application(qtArgc, argv);
         std::printf("divuvad-preview: showing %s; %s\n", folder.toUtf8().constData(),
                     IntroPreview::KeysHelp().toUtf8().constData());
         std::fflush(stdout);

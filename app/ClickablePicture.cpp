@@ -1,18 +1,18 @@
-#include "TImage.h"
+#include "ClickablePicture.h"
 
 #include "ColourKey.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-TImage::TImage(QWidget* parent)
+ClickablePicture::ClickablePicture(QWidget* parent)
     : QWidget(parent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_NoMousePropagation);
 }
 
-void TImage::SetPicture(std::shared_ptr<JpegPicture> picture)
+void ClickablePicture::SetPicture(std::shared_ptr<JpegPicture> picture)
 {
     picture_ = std::move(picture);
     bitmap_ = QImage();
@@ -23,7 +23,7 @@ void TImage::SetPicture(std::shared_ptr<JpegPicture> picture)
     update();
 }
 
-void TImage::SetBitmap(const QImage& bitmap)
+void ClickablePicture::SetBitmap(const QImage& bitmap)
 {
     picture_.reset();
     bitmap_ = ColourKeyed(bitmap);
@@ -32,7 +32,7 @@ void TImage::SetBitmap(const QImage& bitmap)
     update();
 }
 
-void TImage::SetPictureShown(bool shown)
+void ClickablePicture::SetPictureShown(bool shown)
 {
     if (shown_ == shown)
         return;
@@ -43,21 +43,21 @@ void TImage::SetPictureShown(bool shown)
     update();
 }
 
-void TImage::ShowStack(std::shared_ptr<PictureStack> stack)
+void ClickablePicture::ShowStack(std::shared_ptr<PictureStack> stack)
 {
     shownStack_ = std::move(stack);
     shownStack_->SetBase(picture_);
     update();
 }
 
-void TImage::JoinStack(std::shared_ptr<PictureStack> stack, QPoint showerOrigin)
+void ClickablePicture::JoinStack(std::shared_ptr<PictureStack> stack, QPoint showerOrigin)
 {
     joinedStack_ = std::move(stack);
     layer_ = joinedStack_->AddLayer(bitmap_, geometry().translated(-showerOrigin), shown_);
     update();
 }
 
-void TImage::paintEvent(QPaintEvent*)
+void ClickablePicture::paintEvent(QPaintEvent*)
 {
     if (!shown_ || joinedStack_)
         return;
@@ -80,7 +80,7 @@ bool IsPressButton(Qt::MouseButton button)
 
 } // namespace
 
-void TImage::mousePressEvent(QMouseEvent* event)
+void ClickablePicture::mousePressEvent(QMouseEvent* event)
 {
     if (!IsPressButton(event->button()))
         return;
@@ -90,7 +90,7 @@ void TImage::mousePressEvent(QMouseEvent* event)
     emit MouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
 }
 
-void TImage::mouseDoubleClickEvent(QMouseEvent* event)
+void ClickablePicture::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (!IsPressButton(event->button()))
         return;
@@ -100,18 +100,18 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* event)
     emit MouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
 }
 
-void TImage::mouseMoveEvent(QMouseEvent* event)
+void ClickablePicture::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     emit MouseMove(this, event->modifiers(), at.x(), at.y());
 }
 
-void TImage::mouseReleaseEvent(QMouseEvent* event)
+void ClickablePicture::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
     const bool click = clickPending_ && rect().contains(event->position().toPoint());
     clickPending_ = false;
     if (click)
-        emit Click(this);
+        emit Clicked(this);
 }

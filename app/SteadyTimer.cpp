@@ -1,15 +1,15 @@
-#include "TTimer.h"
+#include "SteadyTimer.h"
 
 #include <stdexcept>
 
-TTimer::TTimer(QObject* owner)
+SteadyTimer::SteadyTimer(QObject* owner)
     : QObject(owner)
 {
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { emit Timer(this); });
+    connect(&timer_, &QTimer::timeout, this, [this] { emit Ticked(this); });
 }
 
-void TTimer::SetInterval(int milliseconds)
+void SteadyTimer::SetInterval(int milliseconds)
 {
     if (milliseconds == timer_.interval())
         return;
@@ -18,7 +18,7 @@ void TTimer::SetInterval(int milliseconds)
         Restart();
 }
 
-void TTimer::SetEnabled(bool enabled)
+void SteadyTimer::SetEnabled(bool enabled)
 {
     if (enabled == timer_.isActive())
         return;
@@ -28,7 +28,7 @@ void TTimer::SetEnabled(bool enabled)
         timer_.stop();
 }
 
-void TTimer::Restart()
+void SteadyTimer::Restart()
 {
     timer_.start();
     if (!timer_.isActive())

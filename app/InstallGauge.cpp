@@ -1,17 +1,17 @@
-#include "TGauge.h"
+#include "InstallGauge.h"
 
 #include <QPainter>
 
 #include <algorithm>
 
-TGauge::TGauge(QWidget* parent)
+InstallGauge::InstallGauge(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void TGauge::SetProgress(int progress)
+void InstallGauge::SetProgress(int progress)
 {
     progress = std::clamp(progress, 0, MaxValue);
     if (progress == progress_)
@@ -20,7 +20,7 @@ void TGauge::SetProgress(int progress)
     update();
 }
 
-void TGauge::paintEvent(QPaintEvent*)
+void InstallGauge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect frame = rect();

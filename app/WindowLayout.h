@@ -9,10 +9,10 @@
 // screen, and its controls in client coordinates. The window builds itself
 // from these, and the tests find the buttons and rows by them; nothing here
 // draws or owns a control.
-namespace FormLayout {
+namespace WindowLayout {
 
 // The window's place on the screen and its client size.
-inline constexpr QRect Form{199, 147, 449, 473};
+inline constexpr QRect Window{199, 147, 449, 473};
 
 // The background picture's control, a pixel larger than the client area
 // each way, so its last row and column are never seen.
@@ -23,7 +23,7 @@ inline constexpr QRect InstallButton{192, 400, 81, 41};
 inline constexpr QRect AboutButton{296, 400, 73, 41};
 inline constexpr QRect ExitButton{384, 400, 49, 33};
 
-// One picture of a button: its component name, where it stands, the bitmap
+// One picture of a button: its object name, where it stands, the bitmap
 // it shows (its file name in an intro folder, without ".bmp") and whether
 // it is visible at start.
 struct ButtonPicture {
@@ -36,15 +36,15 @@ struct ButtonPicture {
 // Bottom to top: every hover picture lies below every normal picture, so a
 // normal picture hides its own hover picture.
 inline constexpr std::array<ButtonPicture, 6> ButtonPictures{{
-    {"Image5", ExitButton, "exit_hover", true},
-    {"Image3", AboutButton, "about_hover", true},
-    {"Image4", InstallButton, "install_hover", false},
-    {"Image6", ExitButton, "exit", true},
-    {"Image2", AboutButton, "about", true},
-    {"Image1", InstallButton, "install", true},
+    {"exitHoverPicture", ExitButton, "exit_hover", true},
+    {"aboutHoverPicture", AboutButton, "about_hover", true},
+    {"installHoverPicture", InstallButton, "install_hover", false},
+    {"exitPicture", ExitButton, "exit", true},
+    {"aboutPicture", AboutButton, "about", true},
+    {"installPicture", InstallButton, "install", true},
 }};
 
-// The typewriter's seven rows, Label1 at the top, one text height apart.
+// The typewriter's seven rows, the first at the top, one text height apart.
 inline constexpr int RowCount = 7;
 inline constexpr QPoint FirstRow{176, 240};
 inline constexpr int RowPitch = 20;
@@ -62,7 +62,7 @@ inline constexpr int RowHeight = 25;
 // window's right edge, one label high.
 constexpr QRect RowBox(int number)
 {
-    return QRect(RowAt(number), QSize(Form.width() - FirstRow.x(), RowHeight));
+    return QRect(RowAt(number), QSize(Window.width() - FirstRow.x(), RowHeight));
 }
 
-} // namespace FormLayout
+} // namespace WindowLayout

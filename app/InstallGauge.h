@@ -5,11 +5,11 @@
 // How far a long task is, drawn as a thin bar over whatever lies beneath:
 // white on a black frame, as the button pictures are drawn. It takes no
 // mouse events, so the controls beneath keep theirs.
-class TGauge : public QWidget {
+class InstallGauge : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TGauge(QWidget* parent);
+    explicit InstallGauge(QWidget* parent);
 
     // From 0 to MaxValue; a value outside is taken as the nearest end.
     static constexpr int MaxValue = 1000;

@@ -1,4 +1,4 @@
-#include "TLabel.h"
+#include "RowLabel.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -21,7 +21,7 @@ QString LabelFamily()
 
 } // namespace
 
-TLabel::TLabel(QWidget* parent)
+RowLabel::RowLabel(QWidget* parent)
     : QWidget(parent)
 {
     // The mouse over a label reaches nothing beneath it: the background
@@ -30,7 +30,7 @@ TLabel::TLabel(QWidget* parent)
     resize(0, LabelHeight);
 }
 
-QFont TLabel::LabelFont()
+QFont RowLabel::LabelFont()
 {
     QFont font(LabelFamily());
     font.setPixelSize(20);
@@ -38,7 +38,7 @@ QFont TLabel::LabelFont()
     return font;
 }
 
-void TLabel::SetCaption(const QString& caption)
+void RowLabel::SetCaption(const QString& caption)
 {
     if (caption == caption_)
         return;
@@ -47,19 +47,19 @@ void TLabel::SetCaption(const QString& caption)
     update();
 }
 
-void TLabel::AutoSize()
+void RowLabel::AutoSize()
 {
     resize(fontMetrics().horizontalAdvance(caption_), LabelHeight);
 }
 
-void TLabel::changeEvent(QEvent* event)
+void RowLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange)
         AutoSize();
     QWidget::changeEvent(event);
 }
 
-void TLabel::paintEvent(QPaintEvent*)
+void RowLabel::paintEvent(QPaintEvent*)
 {
     if (caption_.isEmpty())
         return;

@@ -5,11 +5,11 @@
 // A text label: one line of text drawn with its font over whatever lies
 // beneath, nothing else painted. Its width follows the caption; its height is
 // fixed. Mouse events over it stop here and do nothing.
-class TLabel : public QWidget {
+class RowLabel : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TLabel(QWidget* parent);
+    explicit RowLabel(QWidget* parent);
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);

@@ -12,19 +12,19 @@
 // handler is caught here and shown in an error box, and the program goes on.
 // It owns no window; the intro window registers itself as the owner of the
 // boxes.
-class TApplication : public QApplication {
+class Application : public QApplication {
     Q_OBJECT
 
 public:
     enum class Icon { Information, Error };
 
-    TApplication(int& argc, char** argv);
+    Application(int& argc, char** argv);
 
     QString Title() const { return title_; }
 
     // The window that owns every message box and whose grabs are cancelled
     // when an error is shown.
-    void SetMainForm(QWidget* form) { mainForm_ = form; }
+    void SetMainWindow(QWidget* window) { mainWindow_ = window; }
 
     // A modal box with one OK button over every window of the program; the
     // GUI thread goes on handling timers and other events while it is open.
@@ -38,6 +38,9 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // The one application object, as the program's handlers see it.
+    static Application* Instance();
+
 signals:
     // Sent before an error is shown, so that a move of the window under way
     // lets the mouse go.
@@ -45,8 +48,5 @@ signals:
 
 private:
     QString title_;
-    QPointer<QWidget> mainForm_;
+    QPointer<QWidget> mainWindow_;
 };
-
-// The one application object, as the program's handlers see it.
-TApplication* Application();

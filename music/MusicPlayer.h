@@ -19,16 +19,16 @@ struct Playback;
 // the sound device: a play asked for before the device is known starts when
 // it is, and one that finds no device is refused (Error says so) without a
 // notice.
-class TMediaPlayer : public QObject {
+class MusicPlayer : public QObject {
     Q_OBJECT
 
 public:
-    enum class TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
+    enum class PlayOutcome { Finished, Superseded, Aborted, Failed };
     // The result of the last command.
     enum class Result { Ok, NotOpen, NoDevice };
 
-    explicit TMediaPlayer(QObject* owner);
-    ~TMediaPlayer() override;
+    explicit MusicPlayer(QObject* owner);
+    ~MusicPlayer() override;
 
     QString FileName;
     bool AutoRewind = true;
@@ -42,16 +42,17 @@ public:
     void Close();
 
     Result Error() const { return error_; }
-    TMPNotifyValues NotifyValue() const { return notifyValue_; }
+    // How the last play ended.
+    PlayOutcome Outcome() const { return outcome_; }
     bool DeviceOpen() const { return open_; }
     bool Playing() const;
 
 signals:
-    void Notify(QObject* Sender);
+    void PlayEnded();
 
 private:
     // Posts the notice of a play's end to the GUI thread; safe from any thread.
-    void QueueNotice(TMPNotifyValues kind);
+    void QueueNotice(PlayOutcome kind);
     // Sets whether the device plays; returns whether it played before.
     bool ExchangePlaying(bool playing);
     void ReleaseOutput();
@@ -63,5 +64,5 @@ private:
     bool open_ = false;
     bool deviceMissing_ = false;
     Result error_ = Result::Ok;
-    TMPNotifyValues notifyValue_ = TMPNotifyValues::nvSuccessful;
+    PlayOutcome outcome_ = PlayOutcome::Finished;
 };

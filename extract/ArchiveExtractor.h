@@ -20,16 +20,16 @@ class UnrarLibrary;
 // asks the user anything; it reports how it ended. The owner releases it.
 // A run may go on a thread of its own, and then tells through `Control` how
 // far it is and stops when asked there.
-class TDFUnRar : public QObject {
+class ArchiveExtractor : public QObject {
     Q_OBJECT
 
 public:
-    enum class TDFRarMode { DFRAR_EXTRACT, DFRAR_LIST };
+    enum class ExtractMode { Extract, List };
 
     // Looks for `libraryFileName` in `programFolder` first, then by the
     // system's own search.
-    TDFUnRar(QObject* owner, const QString& programFolder, const QString& libraryFileName);
-    ~TDFUnRar() override;
+    ArchiveExtractor(QObject* owner, const QString& programFolder, const QString& libraryFileName);
+    ~ArchiveExtractor() override;
 
     QString FileName;
     QString Directory;
@@ -39,7 +39,7 @@ public:
 
     // Extraction writes each entry; listing only tests it. Until a mode is
     // set, a run reads the entries and skips them.
-    void SetMode(TDFRarMode mode);
+    void SetMode(ExtractMode mode);
 
     ExtractReport Execute();
 
@@ -53,7 +53,7 @@ private:
     void ShowProgress(quint64 unpackedInEntry);
 
     std::unique_ptr<UnrarLibrary> library_;
-    TDFRarMode mode_ = TDFRarMode::DFRAR_EXTRACT;
+    ExtractMode mode_ = ExtractMode::Extract;
     int operation_ = RAR_SKIP;
     QString missingVolume_;
     // The archive's bytes before the entry being extracted, its packed and

@@ -4,7 +4,7 @@
 
 // The silent kind of error: a handler that throws it ends at once, and the
 // default error handler shows nothing for it.
-class EAbort : public std::runtime_error {
+class SilentAbort : public std::runtime_error {
 public:
-    EAbort() : std::runtime_error("Operation aborted") {}
+    SilentAbort() : std::runtime_error("Operation aborted") {}
 };

@@ -7,11 +7,11 @@
 // moment it is set; setting the interval it already has changes nothing,
 // although a bare QTimer would restart. Ticks that fall due while the GUI
 // thread is busy do not pile up: at most one follows when it is free again.
-class TTimer : public QObject {
+class SteadyTimer : public QObject {
     Q_OBJECT
 
 public:
-    explicit TTimer(QObject* owner);
+    explicit SteadyTimer(QObject* owner);
 
     int Interval() const { return timer_.interval(); }
     void SetInterval(int milliseconds);
@@ -22,7 +22,7 @@ public:
     void SetEnabled(bool enabled);
 
 signals:
-    void Timer(QObject* Sender);
+    void Ticked(QObject* timer);
 
 private:
     void Restart();

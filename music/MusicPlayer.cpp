@@ -1,4 +1,4 @@
-#include "TMediaPlayer.h"
+#include "MusicPlayer.h"
 
 #include "AudioOutput.h"
 #include "MusicErrorText.h"
@@ -7,18 +7,18 @@
 #include <stdexcept>
 #include <utility>
 
-TMediaPlayer::TMediaPlayer(QObject* owner)
+MusicPlayer::MusicPlayer(QObject* owner)
     : QObject(owner)
     , playback_(std::make_shared<Playback>())
 {
 }
 
-TMediaPlayer::~TMediaPlayer()
+MusicPlayer::~MusicPlayer()
 {
     Close();
 }
 
-void TMediaPlayer::Open()
+void MusicPlayer::Open()
 {
     Close();
     QString why;
@@ -35,12 +35,12 @@ void TMediaPlayer::Open()
     // The device is looked for on the audio thread: a sound server that
     // does not answer holds up nothing but the music.
     output_ = std::make_unique<AudioOutput>(
-        playback_, [this] { QueueNotice(TMPNotifyValues::nvSuccessful); },
+        playback_, [this] { QueueNotice(PlayOutcome::Finished); },
         [this] { QMetaObject::invokeMethod(this, [this] { DeviceMissing(); }, Qt::QueuedConnection); });
     output_->Start();
 }
 
-void TMediaPlayer::DeviceMissing()
+void MusicPlayer::DeviceMissing()
 {
     // A play that was asked for before is refused after all, without a
     // notice, as it is refused at once when the device is known missing.
@@ -49,7 +49,7 @@ void TMediaPlayer::DeviceMissing()
     error_ = Result::NoDevice;
 }
 
-void TMediaPlayer::Play()
+void MusicPlayer::Play()
 {
     if (!open_) {
         error_ = Result::NotOpen;
@@ -65,53 +65,53 @@ void TMediaPlayer::Play()
     }
     // A play that was going on ends here, and its waiter hears of it.
     if (ExchangePlaying(true))
-        QueueNotice(TMPNotifyValues::nvSuperseded);
+        QueueNotice(PlayOutcome::Superseded);
     output_->Wake();
     error_ = Result::Ok;
 }
 
-void TMediaPlayer::Stop()
+void MusicPlayer::Stop()
 {
     if (!open_) {
         error_ = Result::NotOpen;
         return;
     }
     if (ExchangePlaying(false))
-        QueueNotice(TMPNotifyValues::nvAborted);
+        QueueNotice(PlayOutcome::Aborted);
     error_ = Result::Ok;
 }
 
-bool TMediaPlayer::ExchangePlaying(bool playing)
+bool MusicPlayer::ExchangePlaying(bool playing)
 {
     const std::lock_guard guard(playback_->lock);
     return std::exchange(playback_->playing, playing);
 }
 
-std::int64_t TMediaPlayer::Position() const
+std::int64_t MusicPlayer::Position() const
 {
     const std::lock_guard guard(playback_->lock);
     return playback_->decoder.Position();
 }
 
-std::int64_t TMediaPlayer::Length() const
+std::int64_t MusicPlayer::Length() const
 {
     const std::lock_guard guard(playback_->lock);
     return playback_->decoder.Length();
 }
 
-bool TMediaPlayer::Playing() const
+bool MusicPlayer::Playing() const
 {
     const std::lock_guard guard(playback_->lock);
     return playback_->playing;
 }
 
-void TMediaPlayer::ReleaseOutput()
+void MusicPlayer::ReleaseOutput()
 {
     // The device is closed on its own thread, before the thread ends.
     output_.reset();
 }
 
-void TMediaPlayer::Close()
+void MusicPlayer::Close()
 {
     ReleaseOutput();
     const std::lock_guard guard(playback_->lock);
@@ -120,13 +120,13 @@ void TMediaPlayer::Close()
     open_ = false;
 }
 
-void TMediaPlayer::QueueNotice(TMPNotifyValues kind)
+void MusicPlayer::QueueNotice(PlayOutcome kind)
 {
     QMetaObject::invokeMethod(
         this,
         [this, kind] {
-            notifyValue_ = kind;
-            emit Notify(this);
+            outcome_ = kind;
+            emit PlayEnded();
         },
         Qt::QueuedConnection);
 }

@@ -4,11 +4,11 @@
 
 // The container that fills the intro window and holds every visible control.
 // It draws nothing of its own; the pictures cover it.
-class TPanel : public QWidget {
+class ClientPanel : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TPanel(QWidget* parent);
+    explicit ClientPanel(QWidget* parent);
 
     // On: every repaint of the panel and the controls over it is composed
     // off-screen and reaches the screen in one copy, so the typewriter's

@@ -1,7 +1,7 @@
-#include "TApplication.h"
+#include "Application.h"
 
 #include "ApplicationTitle.h"
-#include "EAbort.h"
+#include "SilentAbort.h"
 #include "EmptyTitle.h"
 #include "ErrorBoxText.h"
 #include "IconSizes.h"
@@ -13,7 +13,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-TApplication::TApplication(int& argc, char** argv)
+Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
     , title_(ApplicationTitle(applicationFilePath()))
 {
@@ -28,15 +28,15 @@ TApplication::TApplication(int& argc, char** argv)
     installEventFilter(new EmptyTitle(this));
 }
 
-TApplication* Application()
+Application* Application::Instance()
 {
-    return static_cast<TApplication*>(QCoreApplication::instance());
+    return static_cast<Application*>(QCoreApplication::instance());
 }
 
-void TApplication::MessageBox(const QString& text, const QString& caption, Icon icon)
+void Application::MessageBox(const QString& text, const QString& caption, Icon icon)
 {
     QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Information,
-                    caption, text, QMessageBox::Ok, mainForm_);
+                    caption, text, QMessageBox::Ok, mainWindow_);
     // A box says what it was given, character for character: an about text
     // or a file name that reads as markup is not laid out as a page, and a
     // link in it goes nowhere.
@@ -45,7 +45,7 @@ void TApplication::MessageBox(const QString& text, const QString& caption, Icon 
     box.exec();
 }
 
-void TApplication::HandleException(std::exception_ptr error)
+void Application::HandleException(std::exception_ptr error)
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
@@ -56,7 +56,7 @@ void TApplication::HandleException(std::exception_ptr error)
     QString message;
     try {
         std::rethrow_exception(error);
-    } catch (const EAbort&) {
+    } catch (const SilentAbort&) {
         return;
     } catch (const std::exception& e) {
         message = QString::fromUtf8(e.what());
@@ -66,7 +66,7 @@ void TApplication::HandleException(std::exception_ptr error)
     MessageBox(ErrorBoxText(message), title_, Icon::Error);
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event)
+bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);

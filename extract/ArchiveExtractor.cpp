@@ -1,4 +1,4 @@
-#include "TDFUnRar.h"
+#include "ArchiveExtractor.h"
 
 #include "GuessWriteError.h"
 #include "Interruption.h"
@@ -19,18 +19,18 @@
 #include <string>
 #include <vector>
 
-TDFUnRar::TDFUnRar(QObject* owner, const QString& programFolder, const QString& libraryFileName)
+ArchiveExtractor::ArchiveExtractor(QObject* owner, const QString& programFolder, const QString& libraryFileName)
     : QObject(owner)
     , library_(std::make_unique<UnrarLibrary>(programFolder, libraryFileName))
 {
 }
 
-TDFUnRar::~TDFUnRar() = default;
+ArchiveExtractor::~ArchiveExtractor() = default;
 
-void TDFUnRar::SetMode(TDFRarMode mode)
+void ArchiveExtractor::SetMode(ExtractMode mode)
 {
     mode_ = mode;
-    operation_ = mode == TDFRarMode::DFRAR_EXTRACT ? RAR_EXTRACT : RAR_TEST;
+    operation_ = mode == ExtractMode::Extract ? RAR_EXTRACT : RAR_TEST;
 }
 
 namespace {
@@ -83,7 +83,7 @@ int AnswerPassword(const std::basic_string<Char>& password, Unrar::LParam buffer
 
 } // namespace
 
-ExtractReport TDFUnRar::Execute()
+ExtractReport ArchiveExtractor::Execute()
 {
     ExtractReport report;
     report.library = library_->FileName();
@@ -108,7 +108,7 @@ ExtractReport TDFUnRar::Execute()
     std::wstring archive = QDir::toNativeSeparators(FileName).toStdWString();
     RAROpenArchiveDataEx open{};
     open.ArcNameW = archive.data();
-    open.OpenMode = mode_ == TDFRarMode::DFRAR_EXTRACT ? RAR_OM_EXTRACT : RAR_OM_LIST;
+    open.OpenMode = mode_ == ExtractMode::Extract ? RAR_OM_EXTRACT : RAR_OM_LIST;
     // The password goes in after the open, so the open itself asks for none,
     // also for an archive whose headers are encrypted.
     Unrar::Handle handle = library_->OpenArchiveEx(&open);
@@ -119,7 +119,7 @@ ExtractReport TDFUnRar::Execute()
         report.code = open.OpenResult != ERAR_SUCCESS ? int(open.OpenResult) : ERAR_EOPEN;
         return report;
     }
-    library_->SetCallback(handle, &TDFUnRar::Callback, reinterpret_cast<Unrar::LParam>(this));
+    library_->SetCallback(handle, &ArchiveExtractor::Callback, reinterpret_cast<Unrar::LParam>(this));
     HandOverPassword(*library_, handle, Password);
     // A header that is damaged before the first entry is read still tells
     // RAR5, which tells a wrong password apart from damage.
@@ -153,7 +153,7 @@ ExtractReport TDFUnRar::Execute()
     return report;
 }
 
-void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
+void ArchiveExtractor::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
 {
     std::wstring destination = QDir::toNativeSeparators(Directory).toStdWString();
     std::vector<wchar_t> linkTarget(LibraryPathBuffer);
@@ -220,12 +220,12 @@ void TDFUnRar::ExtractEntries(Unrar::Handle handle, ExtractReport& report)
     }
 }
 
-bool TDFUnRar::Stopping() const
+bool ArchiveExtractor::Stopping() const
 {
     return Interruption::Asked() || (Control && Control->StopRequested());
 }
 
-void TDFUnRar::ShowProgress(quint64 unpackedInEntry)
+void ArchiveExtractor::ShowProgress(quint64 unpackedInEntry)
 {
     if (!Control)
         return;
@@ -238,7 +238,7 @@ void TDFUnRar::ShowProgress(quint64 unpackedInEntry)
     Control->SetDone(entryStart_ + inEntry);
 }
 
-bool TDFUnRar::LinkWasMade(const RARHeaderDataEx& header, const QString& name) const
+bool ArchiveExtractor::LinkWasMade(const RARHeaderDataEx& header, const QString& name) const
 {
     // The library leaves out, silently, every link that would lead outside
     // the folder; what it made stands at the entry's place.
@@ -251,12 +251,12 @@ bool TDFUnRar::LinkWasMade(const RARHeaderDataEx& header, const QString& name) c
     return symbolic ? made.isSymLink() : made.exists();
 }
 
-int UNRAR_CALLBACK TDFUnRar::Callback(Unrar::UInt message, Unrar::LParam userData, Unrar::LParam p1, Unrar::LParam p2)
+int UNRAR_CALLBACK ArchiveExtractor::Callback(Unrar::UInt message, Unrar::LParam userData, Unrar::LParam p1, Unrar::LParam p2)
 {
-    return reinterpret_cast<TDFUnRar*>(userData)->OnCallback(message, p1, p2);
+    return reinterpret_cast<ArchiveExtractor*>(userData)->OnCallback(message, p1, p2);
 }
 
-int TDFUnRar::OnCallback(Unrar::UInt message, Unrar::LParam p1, Unrar::LParam p2)
+int ArchiveExtractor::OnCallback(Unrar::UInt message, Unrar::LParam p1, Unrar::LParam p2)
 {
     switch (message) {
     case UCM_CHANGEVOLUMEW:

@@ -16,11 +16,11 @@
 // mouse through to what lies beneath, but a picture that holds the mouse
 // from a press keeps it until the release, even while hidden. It reports
 // presses, moves and clicks; what they mean is its owner's affair.
-class TImage : public QWidget {
+class ClickablePicture : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TImage(QWidget* parent);
+    explicit ClickablePicture(QWidget* parent);
 
     void SetPicture(std::shared_ptr<JpegPicture> picture);
     void SetBitmap(const QImage& bitmap);
@@ -42,11 +42,11 @@ public:
 
 signals:
     // Every press of a mouse button, the second press of a double-click too.
-    void MouseDown(TImage* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void MouseMove(TImage* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void MouseDown(ClickablePicture* picture, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void MouseMove(ClickablePicture* picture, Qt::KeyboardModifiers modifiers, int x, int y);
     // The left button pressed on this control and released inside it; the
     // second press of a double-click makes no click.
-    void Click(TImage* Sender);
+    void Clicked(ClickablePicture* picture);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
