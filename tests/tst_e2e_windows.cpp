@@ -28,19 +28,6 @@ const QString Password = QStringLiteral("windows & \"wine\" at 3 am, $(not a com
 // a deadline for a condition, never a time the result depends on.
 constexpr int WineDeadline = 90000;
 
-// Bytes that do not compress.
-QByteArray Noise(int size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    quint32 state = 2463534242u;
-    for (char& byte : bytes) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        byte = char(state);
-    }
-    return bytes;
-}
 
 // The entry that takes an install a while to write: the program is ended
 // while it writes it.
@@ -60,7 +47,7 @@ Files ArtFolder()
     for (int i = 0; i < 3000; ++i)
         files.insert(QStringLiteral("many/%1.txt").arg(i, 4, 10, QLatin1Char('0')), QByteArray(1000, char('a' + i % 26)));
     files.insert({
-        {BigEntry, Noise(BigEntrySize)},
+        {BigEntry, FileTree::Noise(BigEntrySize)},
         {"hires/skyline at night.bin", picture},
         {"hires/夜の街/tiny.bin", picture.left(333)},
         {"info/ÅRSBOK ñ 02.nfo", "the info\r\n"},

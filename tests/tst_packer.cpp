@@ -39,19 +39,6 @@ const QString Password = QStringLiteral("kaleidoscope at dawn, \"quoted\" & $(no
                                         "@ArchivePassword@ a\rb ") +
                          QString(40, QChar(0x416));
 
-// Bytes that do not compress, which rar takes a while to pack.
-QByteArray Noise(int size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    quint32 state = 2463534242u;
-    for (char& byte : bytes) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        byte = char(state);
-    }
-    return bytes;
-}
 
 // An art folder as groups ship them: folders within folders, a name with
 // spaces and characters beyond ASCII, an empty folder and an empty file.
@@ -66,8 +53,8 @@ Files ArtFolder()
         {"info/ÅRSBOK ñ 02.nfo", "the info\n"},
         // Compressed already: the packer stores these, whatever the case
         // of their type.
-        {"hires/photo.jpg", Noise(70000)},
-        {"hires/SCAN 02.PNG", Noise(30000)},
+        {"hires/photo.jpg", FileTree::Noise(70000)},
+        {"hires/SCAN 02.PNG", FileTree::Noise(30000)},
         {"info/empty.txt", {}},
         {"empty folder/", {}},
     };
@@ -192,8 +179,8 @@ private slots:
         FileTree::Make(bad, {{"absolute/keep.txt", "keep\n"}, {"relative/sub/keep.txt", "keep\n"},
                              {"self/keep.txt", "keep\n"}, {"pair/a/keep.txt", "keep\n"}, {"pair/b/keep.txt", "keep\n"},
                              {"fifo/keep.txt", "keep\n"}, {"socket/keep.txt", "keep\n"}, {"device/keep.txt", "keep\n"},
-                             {"growing/keep.txt", "keep\n"}, {"growing/noise.bin", Noise(8 << 20)},
-                             {"nest/keep.txt", "keep\n"}, {"large/noise.bin", Noise(4 << 20)},
+                             {"growing/keep.txt", "keep\n"}, {"growing/noise.bin", FileTree::Noise(8 << 20)},
+                             {"nest/keep.txt", "keep\n"}, {"large/noise.bin", FileTree::Noise(4 << 20)},
                              {"outer/art/keep.txt", "keep\n"}, {"windows/keep.txt", "keep\n"},
                              {"windows/12:30 at dawn.txt", "x\n"}, {"windows/sub./nul.txt", "x\n"}});
         QVERIFY(QFile::link(work_.filePath("password"), bad + "absolute/leak"));

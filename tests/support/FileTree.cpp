@@ -77,4 +77,17 @@ bool Remove(const QString& root)
     return !error && !std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
+QByteArray Noise(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 2463534242u;
+    for (char& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = char(state);
+    }
+    return bytes;
+}
+
 } // namespace FileTree

@@ -23,4 +23,8 @@ QMap<QString, QByteArray> Snapshot(const QString& root);
 // when nothing is left.
 bool Remove(const QString& root);
 
+// `size` bytes that do not compress, the same on every run, for entries
+// that rar takes a while to pack and cannot shrink.
+QByteArray Noise(int size);
+
 } // namespace FileTree
