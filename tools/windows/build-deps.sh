@@ -123,7 +123,7 @@ if [ -f "$qt_root/READY" ]; then
   say "Qt is in the cache already ($qt_root); the libraries take about 3 minutes"
 else
   # The estimate is the last build's own record, where one is in the cache.
-  last=$(cat "$cache"/*/READY 2>/dev/null | sed -n 's/^built in \([0-9]*\) s.*/\1/p' | tail -n 1)
+  last=$(cat "$cache"/*/READY 2>/dev/null | sed -n 's/^built in \([0-9]*\) s.*/\1/p' | tail -n 1 || true)
   say "this is done once per machine, at -j$jobs; ${last:+the last build here took $last s, }225 s at -j12 on 15 idle cores, many times that under load"
 fi
 mkdir -p "$root/src" "$root/build" "$root/stamps" "$prefix" "$qt_root/stamps"
