@@ -108,17 +108,21 @@ intro_preview() {
   [ -d "$given" ] || fail "the intro folder $given does not exist"
   [ "${#tunes[@]}" -eq 0 ] || [ -f "${tunes[0]}" ] || fail "the music file ${tunes[0]} does not exist"
   command -v cmake >/dev/null || fail "cmake is not installed (tools/setup.sh installs it)"
-  local build=${XDG_CACHE_HOME:-$HOME/.cache}/divuvad/preview-build lock
+  # One build per source tree, as the packer keeps its builds: a build
+  # folder of CMake's serves the tree it was made from only.
+  local build lock
+  build=${XDG_CACHE_HOME:-$HOME/.cache}/divuvad/preview-build/$(printf '%s' "$here" | sha256sum | cut -c1-12)
   mkdir -p "$build" || fail "cannot make the folder $build"
   chmod 700 "$build"
   # One build at a time in the folder; the preview itself does not hold it.
   exec {lock}<"$build"
   flock "$lock"
   echo "pack-release: building the preview in $build (the first time takes a few minutes)"
-  cmake -S "$here" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release \
-    -DDIVUVAD_INTRO_DIR= -DDIVUVAD_ARCHIVE= -DDIVUVAD_MUSIC= >"$build/configure.log" 2>&1 \
+  pack_step "configuring the preview" plain "$build/configure.log" \
+    cmake -S "$here" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release \
+    -DDIVUVAD_INTRO_DIR= -DDIVUVAD_ARCHIVE= -DDIVUVAD_MUSIC= \
     || { tail -n 30 "$build/configure.log" >&2; fail "the preview could not be configured"; }
-  cmake --build "$build" --target divuvad-preview >"$build/build.log" 2>&1 \
+  pack_step "building the preview" ninja "$build/build.log" cmake --build "$build" --target divuvad-preview \
     || { tail -n 30 "$build/build.log" >&2; fail "the preview could not be built"; }
   exec {lock}<&-
   exec "$build/tools/preview/divuvad-preview" "$given" "${tunes[@]}"
