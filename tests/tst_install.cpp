@@ -71,15 +71,7 @@ private slots:
                 files.insert(QStringLiteral("d%1/f%2.txt").arg(folder).arg(file),
                              QStringLiteral("row %1 %2 ").arg(folder).arg(file).toUtf8().repeated(200));
         }
-        QByteArray noise(96 << 20, Qt::Uninitialized);
-        quint32 state = 2463534242u;
-        for (char& byte : noise) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            byte = char(state);
-        }
-        files.insert("big/noise.bin", noise);
+        files.insert("big/noise.bin", FileTree::Noise(96 << 20));
         FileTree::Make(source, files);
         QVERIFY(RarFixture::PackEncrypted(source, large_.filePath("large.rar"), {"-m1"}));
     }
@@ -302,13 +294,7 @@ private slots:
         QVERIFY(watcher_.Boxes().empty());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         // What was written is whole; the run stopped before the end.
-        const Files written = FileTree::Snapshot(program_ + "/divuvad02");
-        const Files source = FileTree::Snapshot(large_.filePath("source"));
-        QVERIFY2(written.size() < source.size(), qPrintable(QString::number(written.size())));
-        for (auto it = written.begin(); it != written.end(); ++it) {
-            if (!it.key().endsWith(u'/'))
-                QVERIFY2(source.value(it.key()) == it.value(), qPrintable(it.key()));
-        }
+        WrittenIsWholeAndShort();
     }
 
     // The window released while it installs: the install stops with it,
@@ -323,6 +309,15 @@ private slots:
         QVERIFY(QGuiApplication::overrideCursor() != nullptr);
         introWindow_.reset();
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        WrittenIsWholeAndShort();
+        QVERIFY(watcher_.Boxes().empty());
+    }
+
+private:
+    // What a stopped install wrote is whole, entry by entry, and the run
+    // stopped before the end.
+    void WrittenIsWholeAndShort()
+    {
         const Files written = FileTree::Snapshot(program_ + "/divuvad02");
         const Files source = FileTree::Snapshot(large_.filePath("source"));
         QVERIFY2(written.size() < source.size(), qPrintable(QString::number(written.size())));
@@ -330,10 +325,7 @@ private slots:
             if (!it.key().endsWith(u'/'))
                 QVERIFY2(source.value(it.key()) == it.value(), qPrintable(it.key()));
         }
-        QVERIFY(watcher_.Boxes().empty());
     }
-
-private:
     // How late a tick may come on a loaded machine.
     static constexpr int TTimerSlack = 400;
 
