@@ -130,8 +130,8 @@ bool SoundOutput::Open(int rate, int channels)
     }
 
     s.frameBytes = 2 * channels;
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, std::uint32_t(rate), std::uint8_t(channels)};
-    s.stream = pa.pa_stream_new(s.context, "music", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16LE, std::uint32_t(rate), std::uint8_t(channels)};
+    s.stream = pa.pa_stream_new(s.context, "music", &format, nullptr);
     const auto bytesFor = [&](int milliseconds) {
         return std::uint32_t(std::int64_t(rate) * milliseconds / 1000 * s.frameBytes);
     };
