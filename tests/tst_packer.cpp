@@ -412,12 +412,8 @@ private slots:
     {
         QFETCH(int, signal);
         QFETCH(int, exitCode);
-        // 20 GB of holes, which rar reads for long while the disk stays free.
-        const QString slow = work_.filePath("slow");
-        FileTree::Make(slow, {{"keep.txt", "keep\n"}});
-        QFile huge(slow + "/huge.bin");
-        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(20LL << 30));
-        huge.close();
+        const QString slow = SlowArtFolder();
+        QVERIFY(!slow.isEmpty());
         QTemporaryDir out;
 
         QProcess packer;
@@ -473,11 +469,8 @@ private slots:
     // lines, as its output goes to no terminal.
     void longStepSaysHowFarItIs()
     {
-        const QString slow = work_.filePath("slow");
-        FileTree::Make(slow, {{"keep.txt", "keep\n"}});
-        QFile huge(slow + "/huge.bin");
-        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(20LL << 30));
-        huge.close();
+        const QString slow = SlowArtFolder();
+        QVERIFY(!slow.isEmpty());
         const auto removeHuge = qScopeGuard([&] { QFile::remove(slow + "/huge.bin"); });
         QTemporaryDir out;
         QProcess packer;
@@ -874,6 +867,17 @@ private slots:
     }
 
 private:
+    // An art folder that rar reads for long while the disk stays free: 20 GB
+    // of holes beside a small file. Empty when it cannot be made.
+    QString SlowArtFolder()
+    {
+        const QString slow = work_.filePath("slow");
+        FileTree::Make(slow, {{"keep.txt", "keep\n"}});
+        QFile huge(slow + "/huge.bin");
+        if (!huge.open(QIODevice::WriteOnly) || !huge.resize(20LL << 30))
+            return {};
+        return slow;
+    }
     // The packer in a process group of its own, so that a run the test
     // ends takes everything it started along. A test started in the
     // background of a shell inherits SIGINT ignored, which the packer could

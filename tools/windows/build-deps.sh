@@ -180,14 +180,21 @@ fetch() {
   fi
 }
 
-sdl2() {
-  fetch sdl2 "$sdl_src"
-  local b=$root/build/sdl2
+# A library that builds with CMake, from Debian's source package SOURCE,
+# with OPTIONS.
+#   cmake_library NAME SOURCE [OPTIONS...]
+cmake_library() {
+  local name=$1 wanted=$2
+  shift 2
+  fetch "$name" "$wanted"
+  local b=$root/build/$name
   rm -rf "$b"
-  cmake -S "$root/src/sdl2" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release "${sdl_opts[@]}" >&2
+  cmake -S "$root/src/$name" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release "$@" >&2
   build_and_install "$b"
 }
+
+sdl2() { cmake_library sdl2 "$sdl_src" "${sdl_opts[@]}"; }
 
 # Ninja's own [n/m] lines are the progress of the long steps.
 build_and_install() {
@@ -225,14 +232,7 @@ mpg123() {
    && make -j"$jobs" >&2 && make install >&2)
 }
 
-libjpeg() {
-  fetch libjpeg "$jpeg_src"
-  local b=$root/build/libjpeg
-  rm -rf "$b"
-  cmake -S "$root/src/libjpeg" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release "${jpeg_opts[@]}" >&2
-  build_and_install "$b"
-}
+libjpeg() { cmake_library libjpeg "$jpeg_src" "${jpeg_opts[@]}"; }
 
 step qtbase qtbase
 step mpg123 mpg123
