@@ -14,11 +14,25 @@
 
 namespace {
 
+// Whether DISPLAY names a server on this machine whose socket is there:
+// only such a server can be starting over. A display across the network, or
+// one whose server is gone, is not waited for.
+bool LocalServerIsThere(QByteArray display)
+{
+    if (display.startsWith("unix:"))
+        display = display.mid(4);
+    if (!display.startsWith(':'))
+        return false;
+    const QByteArray number = display.mid(1).split('.').first();
+    return !number.isEmpty() && QFile::exists(QString::fromLatin1("/tmp/.X11-unix/X" + number));
+}
+
 // A connection to the X server, or null when none answers. A server that
 // starts over as its last client goes closes a connection that came in
 // that moment, so a refused one is tried again once it has started over.
 std::shared_ptr<void> ConnectToX(const QByteArray& display)
 {
+    const bool mayStartOver = LocalServerIsThere(display);
     for (const int pauseMs : {50, 150, 400, 900, 0}) {
         xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
         if (connection && xcb_connection_has_error(connection) == 0)
@@ -26,6 +40,8 @@ std::shared_ptr<void> ConnectToX(const QByteArray& display)
         // xcb hands out a connection in an error state that must be freed.
         if (connection)
             xcb_disconnect(connection);
+        if (!mayStartOver)
+            break;
         QThread::msleep(pauseMs);
     }
     return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TypewriterDisplay.h"
+#include "WindowLayout.h"
 
 #include <QRegion>
 
@@ -18,7 +19,7 @@ class SteadyTimer;
 // It knows nothing else of the window.
 class WindowTypewriterDisplay : public TypewriterDisplay {
 public:
-    using Rows = std::array<RowLabel*, 7>;
+    using Rows = std::array<RowLabel*, WindowLayout::RowCount>;
 
     WindowTypewriterDisplay(const Rows& rows, SteadyTimer& timer, ClickablePicture& background);
 

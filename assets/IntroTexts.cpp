@@ -3,11 +3,6 @@
 #include "IntroSettings.h"
 #include "TextFileLines.h"
 
-QString AboutText()
-{
-    return AboutText(IntroSettings::AboutFile());
-}
-
 QString AboutText(QByteArrayView aboutFile)
 {
     return TextFileStrings(aboutFile).join(u'\n');

@@ -3,10 +3,8 @@
 #include <QByteArrayView>
 #include <QString>
 
-// The intro's short texts as the program shows them, read from the files
-// that the build gave: the About box's lines joined by line breaks, and the
-// success box's caption.
-QString AboutText();
-// The About box's text of the about.txt whose bytes are `aboutFile`.
+// The intro's short texts as the program shows them: the About box's lines
+// of the about.txt whose bytes are `aboutFile`, joined by line breaks, and
+// the success box's caption from the caption.txt that the build gave.
 QString AboutText(QByteArrayView aboutFile);
 QString SuccessCaption();

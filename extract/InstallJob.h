@@ -26,7 +26,6 @@ public:
     void Start();
     // The run stops where it stands and takes away the entry it was writing.
     void Stop() { control_.RequestStop(); }
-    bool StopAsked() const { return control_.StopRequested(); }
 
     // How far the run is, from 0 to 1.
     double Fraction() const { return control_.Fraction(); }

@@ -36,6 +36,9 @@ packages=(
   # libjpeg-turbo and the font for Windows takes.
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 wine
   nasm woff2 zip unzip gstreamer1.0-plugins-base
+  # The Windows sound library is built from the source of the SDL2 that
+  # the machine has; Wine only recommends it.
+  libsdl2-2.0-0
   # The test command keeps compiled objects between its builds and runs.
   ccache
 )

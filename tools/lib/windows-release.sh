@@ -36,7 +36,7 @@ windows_release() {
   local source=$1 build=$2 work=$3 archive=$4 music=$5 name=$6
   local folder="$work/$name-windows" prefix
 
-  echo "pack-release: the Windows dependencies (built once per machine; the first time took 225 s on 15 idle cores, many times that under load)"
+  echo "pack-release: the Windows dependencies (built once per machine, which takes minutes the first time)"
   # Into a file, not through $(...): bash holds a signal's trap until a
   # command substitution ends, and this build takes up to an hour.
   pack_run "$source/tools/windows/build-deps.sh" --prefix >"$work/windows-prefix" \
@@ -84,11 +84,11 @@ windows_release_place() {
   local work=$1 staging=$2 out_dir=$3 name=$4
   mv "$work/$name-windows" "$work/$name-windows.zip" "$staging/"
   if ! mv -T "$staging/$name-windows" "$out_dir/$name-windows" 2>/dev/null; then
-    rm -rf "${out_dir:?}/$name" "${out_dir:?}/$name.tar.xz"
+    rm -rf "${out_dir:?}/$name" "${out_dir:?}/$name.tar.xz" "${out_dir:?}/$name.password"
     fail "$out_dir/$name-windows appeared while the release was made"
   fi
   if ! ln -T "$staging/$name-windows.zip" "$out_dir/$name-windows.zip" 2>/dev/null; then
-    rm -rf "${out_dir:?}/$name" "${out_dir:?}/$name.tar.xz" "${out_dir:?}/$name-windows"
+    rm -rf "${out_dir:?}/$name" "${out_dir:?}/$name.tar.xz" "${out_dir:?}/$name.password" "${out_dir:?}/$name-windows"
     fail "$out_dir/$name-windows.zip appeared while the release was made"
   fi
   echo "pack-release: made $out_dir/$name-windows and $out_dir/$name-windows.zip"
