@@ -196,10 +196,10 @@ private slots:
         watcher_.WhileOpen([&](QMessageBox*) {
             const auto* typewriter = introWindow_->TypewriterState();
             const qsizetype ticksBefore = ticks.count();
-            const int before = typewriter->BlinkCount() + 1000 * typewriter->CurrentLine();
+            const int before = typewriter->TicksOnLine() + 1000 * typewriter->CurrentLine();
             QTest::qWait(1200);
             ticksWhileOpen = ticks.count() - ticksBefore;
-            progressWhileOpen = typewriter->BlinkCount() + 1000 * typewriter->CurrentLine() - before;
+            progressWhileOpen = typewriter->TicksOnLine() + 1000 * typewriter->CurrentLine() - before;
         });
         ClickInstall(WindowLayout::InstallButton.center());
         QCOMPARE(watcher_.Boxes().front().caption, QStringLiteral("ZA-Dov"));

@@ -75,14 +75,14 @@ class TypewriterTest : public QObject {
     Q_OBJECT
 
     // A table of ticks from where a run stands: after how many ticks, the
-    // time since then, the counters before that last tick, what the row
-    // shows and the timer's interval after it.
+    // time since then, the line's blink ticks and typed characters before
+    // that last tick, what the row shows and the timer's interval after it.
     static void AddTickColumns()
     {
         QTest::addColumn<int>("after");
         QTest::addColumn<int>("time");
         QTest::addColumn<int>("blinkBefore");
-        QTest::addColumn<int>("charPosBefore");
+        QTest::addColumn<int>("typedBefore");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("interval");
     }
@@ -92,14 +92,16 @@ class TypewriterTest : public QObject {
         QFETCH(int, after);
         QFETCH(int, time);
         QFETCH(int, blinkBefore);
-        QFETCH(int, charPosBefore);
+        QFETCH(int, typedBefore);
         QFETCH(QString, shown);
         QFETCH(int, interval);
         const qint64 start = run.now;
         for (int i = 1; i < after; ++i)
             run.Tick();
-        QCOMPARE(run.typewriter.BlinkCount(), blinkBefore);
-        QCOMPARE(run.typewriter.CharPos(), charPosBefore);
+        QCOMPARE(run.typewriter.BlinkTicksDone(), blinkBefore);
+        QCOMPARE(run.typewriter.Typed(), typedBefore);
+        QCOMPARE(run.typewriter.CurrentPhase(),
+                 blinkBefore < Typewriter::BlinkTicks ? Typewriter::Phase::Blink : Typewriter::Phase::Type);
         run.Tick();
         QCOMPARE(run.now - start, qint64(time));
         QCOMPARE(run.display.Shown(row), shown);
@@ -112,15 +114,15 @@ private slots:
         AddTickColumns();
         const QString line = "...AND FiNALY THE VaNTOKRiL";
         QTest::newRow("1: show") << 1 << 500 << 0 << 0 << "$" << 500;
-        QTest::newRow("2: hide") << 2 << 1000 << 1 << 1 << "" << 500;
+        QTest::newRow("2: hide") << 2 << 1000 << 1 << 0 << "" << 500;
         QTest::newRow("3: show") << 3 << 1500 << 2 << 0 << "$" << 500;
-        QTest::newRow("4: hide") << 4 << 2000 << 3 << 1 << "" << 500;
+        QTest::newRow("4: hide") << 4 << 2000 << 3 << 0 << "" << 500;
         QTest::newRow("5: cleared") << 5 << 2500 << 4 << 0 << "" << 500;
-        QTest::newRow("6: first character") << 6 << 3000 << 5 << 1 << "." << 80;
-        QTest::newRow("7: second character") << 7 << 3080 << 6 << 2 << ".." << 80;
-        QTest::newRow("8: third character") << 8 << 3160 << 7 << 3 << "..." << 80;
-        QTest::newRow("31: character 26") << 31 << 5000 << 30 << 26 << line.left(26) << 80;
-        QTest::newRow("32: line finished") << 32 << 5080 << 31 << 27 << line << 500;
+        QTest::newRow("6: first character") << 6 << 3000 << 5 << 0 << "." << 80;
+        QTest::newRow("7: second character") << 7 << 3080 << 5 << 1 << ".." << 80;
+        QTest::newRow("8: third character") << 8 << 3160 << 5 << 2 << "..." << 80;
+        QTest::newRow("31: character 26") << 31 << 5000 << 5 << 25 << line.left(26) << 80;
+        QTest::newRow("32: line finished") << 32 << 5080 << 5 << 26 << line << 500;
     }
     void firstLine()
     {
@@ -131,9 +133,12 @@ private slots:
         const bool finished = run.ticks == 32;
         QCOMPARE(run.display.Shown(2), finished ? QStringLiteral("$") : QString());
         if (finished) {
+            // The finishing tick counts as the first of the next line's blink.
             QCOMPARE(run.typewriter.CurrentLine(), 1);
-            QCOMPARE(run.typewriter.BlinkCount(), 1);
-            QCOMPARE(run.typewriter.CharPos(), 2);
+            QCOMPARE(run.typewriter.CurrentPhase(), Typewriter::Phase::Blink);
+            QCOMPARE(run.typewriter.BlinkTicksDone(), 1);
+            QCOMPARE(run.typewriter.Typed(), 0);
+            QCOMPARE(run.typewriter.TicksOnLine(), 1);
         }
     }
 
@@ -141,14 +146,14 @@ private slots:
     {
         AddTickColumns();
         const QString line = "LAST YEAR, BUT MY ASS WAS JUST";
-        QTest::newRow("T+1: show") << 1 << 500 << 1 << 2 << "$" << 500;
-        QTest::newRow("T+2: hide") << 2 << 1000 << 2 << 1 << "" << 500;
+        QTest::newRow("T+1: show") << 1 << 500 << 1 << 0 << "$" << 500;
+        QTest::newRow("T+2: hide") << 2 << 1000 << 2 << 0 << "" << 500;
         QTest::newRow("T+3: show") << 3 << 1500 << 3 << 0 << "$" << 500;
-        QTest::newRow("T+4: hide, cleared") << 4 << 2000 << 4 << 1 << "" << 500;
-        QTest::newRow("T+5: shown, typed") << 5 << 2500 << 5 << 1 << "L" << 80;
-        QTest::newRow("T+6: typed") << 6 << 2580 << 6 << 2 << "LA" << 80;
-        QTest::newRow("T+33: character 29") << 33 << 4740 << 33 << 29 << line.left(29) << 80;
-        QTest::newRow("T+34: finished, scrolled") << 34 << 4820 << 34 << 30 << "$" << 500;
+        QTest::newRow("T+4: hide, cleared") << 4 << 2000 << 4 << 0 << "" << 500;
+        QTest::newRow("T+5: shown, typed") << 5 << 2500 << 5 << 0 << "L" << 80;
+        QTest::newRow("T+6: typed") << 6 << 2580 << 5 << 1 << "LA" << 80;
+        QTest::newRow("T+33: character 29") << 33 << 4740 << 5 << 28 << line.left(29) << 80;
+        QTest::newRow("T+34: finished, scrolled") << 34 << 4820 << 5 << 29 << "$" << 500;
     }
     void seventhLine()
     {
@@ -254,7 +259,7 @@ private slots:
     {
         Run run(Announcement());
         while (!run.display.stopped) {
-            const bool typing = run.typewriter.BlinkCount() >= 5;
+            const bool typing = run.typewriter.CurrentPhase() == Typewriter::Phase::Type;
             const int line = run.typewriter.CurrentLine();
             run.Tick();
             if (typing && run.typewriter.CurrentLine() == line) {

@@ -17,9 +17,9 @@ public:
     static constexpr int BlinkInterval = 500;
     static constexpr int TypeInterval = 80;
     static constexpr int Rows = 7;
-    // A line's cursor blinks while fewer ticks than this were spent on the
-    // line; the tick that reaches it clears the row, and the ticks after it
-    // type.
+    // A line's cursor blinks for this many ticks, the tick that finished
+    // the line before counted as its first; the last of them clears the row,
+    // and the ticks after it type.
     static constexpr int BlinkTicks = 5;
 
     // How long line `index` (counted from 0) of `length` characters takes,
@@ -36,15 +36,24 @@ public:
         return std::int64_t(blinkTicks) * BlinkInterval + (std::max<std::int64_t>(length, 1) - 1) * TypeInterval;
     }
 
-    // Starts with CharPos, BlinkCount and CurrentLine at 0, set in that
-    // order. `lines` is read on every tick and must outlive the typewriter.
+    // Each line goes through two phases: the cursor blinks in its row, then
+    // the line is typed into it, one character per tick.
+    enum class Phase { Blink, Type };
+
+    // Starts at the first line's blink, with nothing shown by it yet.
+    // `lines` is read on every tick and must outlive the typewriter.
     Typewriter(const QStringList& lines, TypewriterDisplay& display);
 
     void Tick();
 
-    std::int32_t CurrentLine() const { return CurrentLine_; }
-    std::int32_t BlinkCount() const { return BlinkCount_; }
-    std::int32_t CharPos() const { return CharPos_; }
+    std::int32_t CurrentLine() const { return currentLine_; }
+    Phase CurrentPhase() const { return blinkTicks_ < BlinkTicks ? Phase::Blink : Phase::Type; }
+    // Ticks of the current line's blink so far, at most BlinkTicks.
+    std::int32_t BlinkTicksDone() const { return blinkTicks_; }
+    // Characters of the current line typed so far.
+    std::int32_t Typed() const { return typed_; }
+    // Ticks spent on the current line, blinking and typing.
+    std::int32_t TicksOnLine() const { return blinkTicks_ + typed_; }
 
 private:
     // The steps of a tick, in the phase the line is in.
@@ -54,11 +63,14 @@ private:
 
     const QStringList& lines_;
     TypewriterDisplay& display_;
-    // CharPos: in the blink phase 1 when the row was shown on the last tick;
-    // in the typing phase the 1-based position of the next character.
-    std::int32_t CharPos_ = 0;
-    // BlinkCount: ticks spent on the current line; below BlinkTicks it blinks.
-    std::int32_t BlinkCount_ = 0;
-    // CurrentLine: index of the line in progress, and lines finished so far.
-    std::int32_t CurrentLine_ = 0;
+    // Index of the line in progress, and lines finished so far.
+    std::int32_t currentLine_ = 0;
+    // Blink ticks of the current line; the phase is Type from BlinkTicks on.
+    std::int32_t blinkTicks_ = 0;
+    // Whether the last blink tick showed the cursor; the next one does the
+    // opposite.
+    bool cursorShown_ = false;
+    // Characters of the current line typed so far, and so the index of the
+    // next one.
+    std::int32_t typed_ = 0;
 };
