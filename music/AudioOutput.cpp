@@ -37,16 +37,14 @@ void AudioOutput::Wake()
 void AudioOutput::Run()
 {
     NameMusicThread();
-    int rate = 0;
-    int channels = 0;
+    PcmFormat format;
     {
         const std::lock_guard guard(playback_->lock);
-        rate = playback_->decoder.SampleRate();
-        channels = playback_->decoder.Channels();
+        format = playback_->decoder.Format();
     }
-    buffer_.resize(std::size_t(std::int64_t(rate) * SoundOutput::BufferMilliseconds / 1000 * 2 * channels));
+    buffer_.resize(std::size_t(format.BytesFor(SoundOutput::BufferMilliseconds)));
 
-    if (!output_.Open(rate, channels)) {
+    if (!output_.Open(format)) {
         {
             const std::lock_guard guard(playback_->lock);
             if (!quit_)
@@ -62,7 +60,7 @@ void AudioOutput::Run()
         if (!output_.IsOpen()) {
             // There is no end to the asking but the player's: a server may
             // take any time to come back.
-            if (!output_.Open(rate, channels) && !Pause(Reconnect))
+            if (!output_.Open(format) && !Pause(Reconnect))
                 break;
             continue;
         }
@@ -108,7 +106,7 @@ std::int64_t AudioOutput::Decode(std::int64_t room)
     Mp3Decoder& decoder = playback_->decoder;
     std::int64_t total = 0;
     room = std::min<std::int64_t>(room, std::int64_t(buffer_.size()));
-    while (room - total >= decoder.FrameBytes()) {
+    while (room - total >= decoder.Format().FrameBytes()) {
         bool ended = false;
         const std::int64_t decoded = decoder.Read(buffer_.data() + total, room - total, ended);
         total += std::max<std::int64_t>(0, decoded);

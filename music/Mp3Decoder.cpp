@@ -75,8 +75,7 @@ bool Mp3Decoder::Open(const QString& path, QString& why)
         why = QStringLiteral("The file holds no MPEG audio");
         return false;
     }
-    rate_ = int(rate);
-    channels_ = channels;
+    format_ = PcmFormat(int(rate), channels);
     length_ = length;
     position_ = 0;
     return true;
@@ -151,7 +150,7 @@ void Mp3Decoder::Close()
         mpg123_delete(handle_);
         handle_ = nullptr;
     }
-    rate_ = channels_ = 0;
+    format_ = PcmFormat();
     length_ = position_ = 0;
     atEnd_ = false;
 }
@@ -172,10 +171,10 @@ std::int64_t Mp3Decoder::Read(char* out, std::int64_t bytes, bool& ended)
         ended = true;
         return 0;
     }
-    bytes -= bytes % FrameBytes();
+    bytes = format_.WholeFrames(bytes);
     size_t done = 0;
     const int result = mpg123_read(handle_, reinterpret_cast<unsigned char*>(out), size_t(bytes), &done);
-    position_ += std::int64_t(done) / FrameBytes();
+    position_ += std::int64_t(done) / format_.FrameBytes();
     if (result == MPG123_DONE) {
         // The end as decoded: the length measured beforehand may be off
         // where the file changes its rate on the way.

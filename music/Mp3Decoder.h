@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PcmFormat.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -22,9 +24,9 @@ public:
     bool Open(const QString& path, QString& why);
     void Close();
 
-    int SampleRate() const { return rate_; }
-    int Channels() const { return channels_; }
-    int FrameBytes() const { return 2 * channels_; }
+    const PcmFormat& Format() const { return format_; }
+    int SampleRate() const { return format_.Rate(); }
+    int Channels() const { return format_.Channels(); }
 
     // Length and position in sample frames. Once the last frame has been
     // read, the length is the one decoded, which for a file that changes
@@ -45,8 +47,7 @@ private:
     bool MeasureLength(QString& why);
 
     mpg123_handle_struct* handle_ = nullptr;
-    int rate_ = 0;
-    int channels_ = 0;
+    PcmFormat format_;
     std::int64_t length_ = 0;
     std::int64_t position_ = 0;
     bool atEnd_ = false;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "PcmFormat.h"
+
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -8,7 +11,7 @@
 // output or its sound server has gone, and connects again only when it is
 // opened again: the retrying is its owner's. It decodes nothing and holds no
 // more music than the output's buffer. Each system's sound library lives in
-// a file of its own.
+// a file of its own; what every system does alike lives in SoundOutput.cpp.
 class SoundOutput {
 public:
     SoundOutput();
@@ -18,7 +21,7 @@ public:
 
     // Connects to the default output for this format; false when there is
     // none that takes it, or after Cancel.
-    bool Open(int rate, int channels);
+    bool Open(const PcmFormat& format);
     // Lets the output go; what it still holds is dropped.
     void Close();
     bool IsOpen() const;
@@ -39,6 +42,22 @@ public:
     static constexpr int RequestMilliseconds = 40;
 
 private:
+    // The system's sound library: its handles, made and ended by the
+    // system's file.
     struct State;
-    std::unique_ptr<State> state_;
+    struct StateDeleter {
+        void operator()(State* state) const;
+    };
+    // Made after the flag and the format, which it may look at.
+    State* NewState();
+
+    // The system's part of Open: connects to the default output for
+    // `format_`, after anything open before was let go.
+    bool Connect();
+    // Ends a wait of Connect or WaitForRoom that is under way.
+    void WakeWaiters();
+
+    std::atomic<bool> cancelled_ = false;
+    PcmFormat format_;
+    std::unique_ptr<State, StateDeleter> state_;
 };

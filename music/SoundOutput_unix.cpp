@@ -64,13 +64,17 @@ struct Pulse {
 } // namespace
 
 struct SoundOutput::State {
+    explicit State(const std::atomic<bool>& cancelledFlag)
+        : cancelled(cancelledFlag)
+    {
+    }
+
     const Pulse& pa = Pulse::Get();
+    const std::atomic<bool>& cancelled;
     std::mutex loopLock; // guards `loop` against Cancel from another thread
     pa_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
-    std::atomic<bool> cancelled = false;
-    int frameBytes = 4;
 
     // Runs the loop until `done` says yes; false when it says the connection
     // failed, the loop fails, or the wait was cancelled.
@@ -85,6 +89,17 @@ struct SoundOutput::State {
         }
     }
 
+    // Runs the loop until the state that `current` tells is `ready`; false
+    // when it turns to one that `good` says is bad.
+    template <typename Current, typename StateType>
+    bool UntilReady(Current current, StateType ready, int (*good)(StateType))
+    {
+        return Until([&] {
+            const StateType state = current();
+            return state == ready ? 1 : good(state) ? 0 : -1;
+        });
+    }
+
     bool Healthy() const
     {
         return context && stream && PA_CONTEXT_IS_GOOD(pa.pa_context_get_state(context))
@@ -92,22 +107,21 @@ struct SoundOutput::State {
     }
 };
 
-SoundOutput::SoundOutput()
-    : state_(std::make_unique<State>())
+SoundOutput::State* SoundOutput::NewState()
 {
+    return new State(cancelled_);
 }
 
-SoundOutput::~SoundOutput()
+void SoundOutput::StateDeleter::operator()(State* state) const
 {
-    Close();
+    delete state;
 }
 
-bool SoundOutput::Open(int rate, int channels)
+bool SoundOutput::Connect()
 {
     State& s = *state_;
     const Pulse& pa = s.pa;
-    Close();
-    if (!pa.loaded || s.cancelled)
+    if (!pa.loaded)
         return false;
     {
         const std::lock_guard guard(s.loopLock);
@@ -116,38 +130,21 @@ bool SoundOutput::Open(int rate, int channels)
     if (!s.loop)
         return false;
     s.context = pa.pa_context_new(pa.pa_mainloop_get_api(s.loop), "divuvad");
-    if (!s.context || pa.pa_context_connect(s.context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) {
-        Close();
-        return false;
-    }
-    const bool connected = s.Until([&] {
-        const pa_context_state_t state = pa.pa_context_get_state(s.context);
-        return state == PA_CONTEXT_READY ? 1 : PA_CONTEXT_IS_GOOD(state) ? 0 : -1;
-    });
-    if (!connected) {
+    if (!s.context || pa.pa_context_connect(s.context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0
+        || !s.UntilReady([&] { return pa.pa_context_get_state(s.context); }, PA_CONTEXT_READY, PA_CONTEXT_IS_GOOD)) {
         Close();
         return false;
     }
 
-    s.frameBytes = 2 * channels;
-    const pa_sample_spec format{PA_SAMPLE_S16LE, std::uint32_t(rate), std::uint8_t(channels)};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, std::uint32_t(format_.Rate()), std::uint8_t(format_.Channels())};
     s.stream = pa.pa_stream_new(s.context, "music", &format, nullptr);
-    const auto bytesFor = [&](int milliseconds) {
-        return std::uint32_t(std::int64_t(rate) * milliseconds / 1000 * s.frameBytes);
-    };
     // The server plays out what it holds and then asks for more: a buffer
     // of a quarter second, topped up 25 times a second.
-    const pa_buffer_attr buffer{std::uint32_t(-1), bytesFor(BufferMilliseconds), std::uint32_t(-1),
-                                bytesFor(RequestMilliseconds), std::uint32_t(-1)};
-    if (!s.stream || pa.pa_stream_connect_playback(s.stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
-        Close();
-        return false;
-    }
-    const bool ready = s.Until([&] {
-        const pa_stream_state_t state = pa.pa_stream_get_state(s.stream);
-        return state == PA_STREAM_READY ? 1 : PA_STREAM_IS_GOOD(state) ? 0 : -1;
-    });
-    if (!ready) {
+    const pa_buffer_attr buffer{std::uint32_t(-1), std::uint32_t(format_.BytesFor(BufferMilliseconds)),
+                                std::uint32_t(-1), std::uint32_t(format_.BytesFor(RequestMilliseconds)),
+                                std::uint32_t(-1)};
+    if (!s.stream || pa.pa_stream_connect_playback(s.stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0
+        || !s.UntilReady([&] { return pa.pa_stream_get_state(s.stream); }, PA_STREAM_READY, PA_STREAM_IS_GOOD)) {
         Close();
         return false;
     }
@@ -190,12 +187,12 @@ std::int64_t SoundOutput::WaitForRoom()
         const std::size_t writable = s.pa.pa_stream_writable_size(s.stream);
         if (writable == std::size_t(-1))
             return -1;
-        room = std::int64_t(writable) - std::int64_t(writable) % s.frameBytes;
+        room = format_.WholeFrames(std::int64_t(writable));
         return room > 0 ? 1 : 0;
     });
     if (found)
         return room;
-    return s.cancelled ? 0 : -1;
+    return cancelled_ ? 0 : -1;
 }
 
 bool SoundOutput::Write(const char* data, std::int64_t bytes)
@@ -210,10 +207,9 @@ bool SoundOutput::Write(const char* data, std::int64_t bytes)
     return s.Healthy();
 }
 
-void SoundOutput::Cancel()
+void SoundOutput::WakeWaiters()
 {
     State& s = *state_;
-    s.cancelled = true;
     const std::lock_guard guard(s.loopLock);
     if (s.loop)
         s.pa.pa_mainloop_wakeup(s.loop);

@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 
 // SDL2's sound alone, through WASAPI: SDL's own thread feeds the device
 // from a queue that this one fills. SDL follows a change of the default
@@ -12,33 +11,30 @@
 // again by the owner's retrying.
 struct SoundOutput::State {
     SDL_AudioDeviceID device = 0;
-    std::atomic<bool> cancelled = false;
-    int frameBytes = 4;
     std::int64_t bytesPerSecond = 0;
     std::int64_t bufferBytes = 0;
     std::int64_t requestBytes = 0;
 };
 
-SoundOutput::SoundOutput()
-    : state_(std::make_unique<State>())
+SoundOutput::State* SoundOutput::NewState()
 {
+    return new State;
 }
 
-SoundOutput::~SoundOutput()
+void SoundOutput::StateDeleter::operator()(State* state) const
 {
-    Close();
+    delete state;
 }
 
-bool SoundOutput::Open(int rate, int channels)
+bool SoundOutput::Connect()
 {
     State& s = *state_;
-    Close();
-    if (s.cancelled || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     SDL_AudioSpec wanted{};
-    wanted.freq = rate;
+    wanted.freq = format_.Rate();
     wanted.format = AUDIO_S16LSB;
-    wanted.channels = Uint8(channels);
+    wanted.channels = Uint8(format_.Channels());
     // The device's own period, about a request's length; SDL converts
     // whatever the device plays.
     wanted.samples = 1024;
@@ -48,10 +44,9 @@ bool SoundOutput::Open(int rate, int channels)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    s.frameBytes = 2 * channels;
-    s.bytesPerSecond = std::int64_t(rate) * s.frameBytes;
-    s.bufferBytes = s.bytesPerSecond * BufferMilliseconds / 1000 / s.frameBytes * s.frameBytes;
-    s.requestBytes = s.bytesPerSecond * RequestMilliseconds / 1000 / s.frameBytes * s.frameBytes;
+    s.bytesPerSecond = format_.BytesFor(1000);
+    s.bufferBytes = format_.BytesFor(BufferMilliseconds);
+    s.requestBytes = format_.BytesFor(RequestMilliseconds);
     SDL_PauseAudioDevice(s.device, 0);
     return true;
 }
@@ -75,13 +70,13 @@ std::int64_t SoundOutput::WaitForRoom()
 {
     State& s = *state_;
     for (;;) {
-        if (s.cancelled)
+        if (cancelled_)
             return 0;
         if (s.device == 0 || SDL_GetAudioDeviceStatus(s.device) == SDL_AUDIO_STOPPED)
             return -1;
         const std::int64_t room = s.bufferBytes - std::int64_t(SDL_GetQueuedAudioSize(s.device));
         if (room >= s.requestBytes)
-            return room - room % s.frameBytes;
+            return format_.WholeFrames(room);
         // SDL tells nobody when its queue shrinks: the thread sleeps until
         // a request's worth has played.
         const std::int64_t missing = s.requestBytes - std::max<std::int64_t>(room, 0);
@@ -95,8 +90,8 @@ bool SoundOutput::Write(const char* data, std::int64_t bytes)
     return s.device != 0 && SDL_QueueAudio(s.device, data, Uint32(bytes)) == 0;
 }
 
-void SoundOutput::Cancel()
+void SoundOutput::WakeWaiters()
 {
-    // The wait above looks at it at least once a request.
-    state_->cancelled = true;
+    // Nothing to wake: the wait above looks at the flag at least once a
+    // request.
 }
