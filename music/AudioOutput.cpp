@@ -3,12 +3,14 @@
 #include "MusicThreadName.h"
 
 #include <algorithm>
+#include <utility>
 
 AudioOutput::AudioOutput(std::shared_ptr<Playback> playback, std::function<void()> ended,
-                         std::function<void()> noDevice)
+                         std::function<void()> noDevice, std::function<void()> deviceFound)
     : playback_(std::move(playback))
     , ended_(std::move(ended))
     , noDevice_(std::move(noDevice))
+    , deviceFound_(std::move(deviceFound))
 {
 }
 
@@ -44,24 +46,22 @@ void AudioOutput::Run()
     }
     buffer_.resize(std::size_t(format.BytesFor(SoundOutput::BufferMilliseconds)));
 
-    if (!output_.Open(format)) {
-        {
-            const std::lock_guard guard(playback_->lock);
-            if (!quit_)
-                noDevice_();
-        }
-        // A machine without a sound server stays silent; nothing is asked
-        // again.
-        std::unique_lock lock(playback_->lock);
-        wake_.wait(lock, [this] { return quit_; });
-        return;
-    }
+    // The first connection is made before any play is waited for, so that
+    // the player hears at once when there is no output.
+    bool missing = !output_.Open(format);
+    if (missing)
+        Tell(noDevice_);
     while (WaitForPlay()) {
         if (!output_.IsOpen()) {
             // There is no end to the asking but the player's: a server may
-            // take any time to come back.
-            if (!output_.Open(format) && !Pause(Reconnect))
-                break;
+            // take any time to come, or to come back.
+            if (!output_.Open(format)) {
+                if (!Pause(Reconnect))
+                    break;
+                continue;
+            }
+            if (std::exchange(missing, false))
+                Tell(deviceFound_);
             continue;
         }
         const std::int64_t room = output_.WaitForRoom();
@@ -81,6 +81,13 @@ bool AudioOutput::WaitForPlay()
     std::unique_lock lock(playback_->lock);
     wake_.wait(lock, [this] { return quit_ || playback_->playing; });
     return !quit_;
+}
+
+void AudioOutput::Tell(const std::function<void()>& tell)
+{
+    const std::lock_guard guard(playback_->lock);
+    if (!quit_)
+        tell();
 }
 
 bool AudioOutput::Pause(std::chrono::steady_clock::duration howLong)

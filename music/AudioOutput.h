@@ -13,9 +13,10 @@
 // The music's own thread: it connects to the sound output without holding
 // up any other thread, and while a play is under way it decodes and writes
 // to the output, which blocks while its buffer is full, so the music goes on
-// whatever the GUI thread is busy with. When the output goes (the sound
-// server ends or restarts), it connects again and again, a while apart,
-// until a server answers, and the music goes on where it was. When the
+// whatever the GUI thread is busy with. When there is no output at the start,
+// or the output goes (the sound server ends or restarts), it connects again
+// and again while a play waits, a while apart, until a server answers, and
+// the music starts, or goes on where it was. When the
 // decoder has handed out the last frame it says so at once, while the
 // output still holds the music's last moments, so that a play that follows
 // at once joins without a gap. It does not loop the music itself.
@@ -23,8 +24,10 @@ class AudioOutput {
 public:
     // `ended` is called on the audio thread when a play has handed out its
     // last frame, `noDevice` when the first connection finds no output that
-    // takes the music; both with the playback's lock held.
-    AudioOutput(std::shared_ptr<Playback> playback, std::function<void()> ended, std::function<void()> noDevice);
+    // takes the music, and `deviceFound` when a later one finds one after
+    // all; each with the playback's lock held.
+    AudioOutput(std::shared_ptr<Playback> playback, std::function<void()> ended, std::function<void()> noDevice,
+                std::function<void()> deviceFound);
     // Ends the thread and lets the output go before it returns.
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
@@ -50,10 +53,13 @@ private:
     std::int64_t Decode(std::int64_t room);
     // Waits for `how long` or until the thread is to end; false then.
     bool Pause(std::chrono::steady_clock::duration howLong);
+    // Calls `tell` with the playback's lock held, unless the thread is to end.
+    void Tell(const std::function<void()>& tell);
 
     std::shared_ptr<Playback> playback_;
     std::function<void()> ended_;
     std::function<void()> noDevice_;
+    std::function<void()> deviceFound_;
     SoundOutput output_;
     std::condition_variable wake_; // waited on with the playback's lock
     bool quit_ = false;            // guarded by the playback's lock

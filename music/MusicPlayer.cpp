@@ -36,17 +36,23 @@ void MusicPlayer::Open()
     // does not answer holds up nothing but the music.
     output_ = std::make_unique<AudioOutput>(
         playback_, [this] { QueueNotice(PlayOutcome::Finished); },
-        [this] { QMetaObject::invokeMethod(this, [this] { DeviceMissing(); }, Qt::QueuedConnection); });
+        [this] { QMetaObject::invokeMethod(this, [this] { DeviceMissing(); }, Qt::QueuedConnection); },
+        [this] { QMetaObject::invokeMethod(this, [this] { DeviceFound(); }, Qt::QueuedConnection); });
     output_->Start();
 }
 
 void MusicPlayer::DeviceMissing()
 {
-    // A play that was asked for before is refused after all, without a
-    // notice, as it is refused at once when the device is known missing.
+    // A play that was asked for before goes on waiting for a device.
     deviceMissing_ = true;
-    ExchangePlaying(false);
     error_ = Result::NoDevice;
+}
+
+void MusicPlayer::DeviceFound()
+{
+    deviceMissing_ = false;
+    if (error_ == Result::NoDevice)
+        error_ = Result::Ok;
 }
 
 void MusicPlayer::Play()
@@ -59,7 +65,7 @@ void MusicPlayer::Play()
         const std::lock_guard guard(playback_->lock);
         playback_->decoder.SeekToStart();
     }
-    if (!output_ || deviceMissing_) {
+    if (!output_) {
         error_ = Result::NoDevice;
         return;
     }
@@ -67,7 +73,8 @@ void MusicPlayer::Play()
     if (ExchangePlaying(true))
         QueueNotice(PlayOutcome::Superseded);
     output_->Wake();
-    error_ = Result::Ok;
+    // Without a device the play waits for one, and says so.
+    error_ = deviceMissing_ ? Result::NoDevice : Result::Ok;
 }
 
 void MusicPlayer::Stop()

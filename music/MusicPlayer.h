@@ -17,8 +17,9 @@ struct Playback;
 // sample frames. Stop halts the play; what the sound device already holds
 // plays out. The sound itself runs on a thread of its own, which also finds
 // the sound device: a play asked for before the device is known starts when
-// it is, and one that finds no device is refused (Error says so) without a
-// notice.
+// it is, and one that finds no device waits, without a notice, until a sound
+// server answers, as it waits for one that went away to come back; until
+// then Error says NoDevice.
 class MusicPlayer : public QObject {
     Q_OBJECT
 
@@ -56,8 +57,10 @@ private:
     // Sets whether the device plays; returns whether it played before.
     bool ExchangePlaying(bool playing);
     void ReleaseOutput();
-    // On the GUI thread, once the audio thread found no device.
+    // On the GUI thread, once the audio thread found no device, and once it
+    // found one after that.
     void DeviceMissing();
+    void DeviceFound();
 
     std::shared_ptr<Playback> playback_;
     std::unique_ptr<AudioOutput> output_;

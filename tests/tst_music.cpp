@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWindow>
@@ -329,6 +330,34 @@ private slots:
             QVERIFY2(heard.HeardSeconds() > 1.2, qPrintable(QString::number(heard.HeardSeconds())));
             QVERIFY2(heard.LongestQuietMs() < 3.0, qPrintable(QString::number(heard.LongestQuietMs())));
         }
+        QCOMPARE(int(watcher_.Boxes().size()), 0);
+    }
+
+    void startsWhenTheServerComesLater()
+    {
+        pulse_.Stop();
+        bool back = false;
+        const auto comeBack = qScopeGuard([&] {
+            if (!back)
+                pulse_.Start();
+        });
+        StartWindow("two.mp3");
+        // The first connection finds nothing; the play waits, without a box.
+        QTRY_COMPARE_WITH_TIMEOUT(introWindow_->music->Error(), MusicPlayer::Result::NoDevice, 60000);
+        QVERIFY(introWindow_->music->Playing());
+        QTest::qWait(1000);
+        back = pulse_.Start();
+        QVERIFY2(back, qPrintable(pulse_.Error()));
+        QElapsedTimer come;
+        come.start();
+        QVERIFY(StreamsBecome(1));
+        qInfo("the music's stream is there %lld ms after the server", come.elapsed());
+        QVERIFY(pulse_.StartRecording());
+        QTest::qWait(1500);
+        const Listening heard = Listening::To(pulse_.StopRecording());
+        qInfo("heard %.2f s", heard.HeardSeconds());
+        QVERIFY2(heard.HeardSeconds() > 1.2, qPrintable(QString::number(heard.HeardSeconds())));
+        QTRY_COMPARE_WITH_TIMEOUT(introWindow_->music->Error(), MusicPlayer::Result::Ok, 10000);
         QCOMPARE(int(watcher_.Boxes().size()), 0);
     }
 
