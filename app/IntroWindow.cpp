@@ -97,7 +97,7 @@ void IntroWindow::CreateControls()
     background = new ClickablePicture(panel);
     background->setObjectName(QStringLiteral("background"));
     background->setGeometry(WindowLayout::Background);
-    background->SetPicture(std::make_shared<JpegPicture>(intro_.File(QStringLiteral("background.jpg"))));
+    background->SetPicture(BackgroundPicture());
 
     // The background and the button pictures are drawn as one image, made
     // again only when a button picture is shown or hidden.
@@ -109,7 +109,6 @@ void IntroWindow::CreateControls()
     }
     for (int number = 1; number <= WindowLayout::RowCount; ++number)
         rows_[std::size_t(number - 1)] = CreateRow(number);
-    rows_.front()->SetCaption(QStringLiteral("$"));
 
     music = new MusicPlayer(this);
     music->setObjectName(QStringLiteral("music"));
@@ -183,7 +182,7 @@ ClickablePicture* IntroWindow::CreateButtonPicture(const WindowLayout::ButtonPic
     // The program's own strict decoder, which the intro's check uses too:
     // a picture that does not decode whole is no picture, never one with
     // pixels left unwritten.
-    picture->SetBitmap(BmpPicture::Decode(intro_.File(QLatin1String(art.bitmap) + QStringLiteral(".bmp"))));
+    picture->SetBitmap(ButtonBitmap(art));
     picture->SetPictureShown(art.visibleAtStart);
     return picture;
 }
@@ -193,7 +192,8 @@ void IntroWindow::StartIntro()
     ScrollText = std::make_unique<QStringList>();
     panel->SetDoubleBuffered(true);
     AppendScrollTextLines(*ScrollText, intro_.Text());
-    typewriter_ = std::make_unique<Typewriter>(*ScrollText, *typewriterDisplay_);
+    // The timer runs already, at the blink's interval.
+    StartTypewriter();
     if (!playMusic_)
         return;
     music->FileName = FileBesideProgram(programFolder_, QString::fromUtf8(MusicSettings::MusicFileName));
@@ -214,21 +214,25 @@ void IntroWindow::ShowIntro(const IntroFiles& intro)
     TypeUpTo(std::min<int>(line, int(ScrollText->size())));
 }
 
-void IntroWindow::ShowPictures()
+std::shared_ptr<JpegPicture> IntroWindow::BackgroundPicture() const
 {
-    background->SetPicture(std::make_shared<JpegPicture>(intro_.File(QStringLiteral("background.jpg"))));
-    for (std::size_t i = 0; i < WindowLayout::ButtonPictures.size(); ++i) {
-        const WindowLayout::ButtonPicture& art = WindowLayout::ButtonPictures[i];
-        const QByteArray bitmap = intro_.File(QLatin1String(art.bitmap) + QStringLiteral(".bmp"));
-        (this->*ButtonMembers[i])->SetBitmap(BmpPicture::Decode(bitmap));
-    }
+    return std::make_shared<JpegPicture>(intro_.File(QStringLiteral("background.jpg")));
 }
 
-void IntroWindow::TypeUpTo(int line)
+QImage IntroWindow::ButtonBitmap(const WindowLayout::ButtonPicture& art) const
 {
-    if (!ScrollText)
-        return;
-    // The rows as the window made them, and a typewriter from the start.
+    return BmpPicture::Decode(intro_.File(QLatin1String(art.bitmap) + QStringLiteral(".bmp")));
+}
+
+void IntroWindow::ShowPictures()
+{
+    background->SetPicture(BackgroundPicture());
+    for (std::size_t i = 0; i < WindowLayout::ButtonPictures.size(); ++i)
+        (this->*ButtonMembers[i])->SetBitmap(ButtonBitmap(WindowLayout::ButtonPictures[i]));
+}
+
+void IntroWindow::StartTypewriter()
+{
     for (std::size_t row = 0; row < rows_.size(); ++row) {
         RowLabel* label = rows_[row];
         label->SetCaption(row == 0 ? QStringLiteral("$") : QString());
@@ -237,6 +241,13 @@ void IntroWindow::TypeUpTo(int line)
     typewriter_ = std::make_unique<Typewriter>(*ScrollText, *typewriterDisplay_);
     typingTimer->SetInterval(Typewriter::BlinkInterval);
     typingTimer->SetEnabled(true);
+}
+
+void IntroWindow::TypeUpTo(int line)
+{
+    if (!ScrollText)
+        return;
+    StartTypewriter();
     // The ticks paint nothing on the way: the window is painted once, at the
     // end.
     const bool updates = updatesEnabled();

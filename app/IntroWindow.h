@@ -11,6 +11,8 @@
 #include <array>
 #include <memory>
 
+class JpegPicture;
+class QImage;
 class QTimer;
 class WindowTypewriterDisplay;
 class InstallJob;
@@ -116,7 +118,14 @@ private:
     RowLabel* CreateRow(int number);
     ClickablePicture* CreateButtonPicture(const WindowLayout::ButtonPicture& art);
 
+    // The intro's pictures: the background, and the bitmap of a button's
+    // picture.
+    std::shared_ptr<JpegPicture> BackgroundPicture() const;
+    QImage ButtonBitmap(const WindowLayout::ButtonPicture& art) const;
     void ShowPictures();
+    // The rows as the window makes them, a typewriter at the start of the
+    // text and its timer running at the blink's interval.
+    void StartTypewriter();
 
     QString programFolder_;
     ArchiveDigest shippedArchive_;
