@@ -32,8 +32,10 @@ public:
     // already the first of their blink.
     static constexpr std::int64_t LineTime(int index, std::int64_t length)
     {
-        const int blinkTicks = index == 0 ? 6 : 5;
-        return std::int64_t(blinkTicks) * BlinkInterval + (std::max<std::int64_t>(length, 1) - 1) * TypeInterval;
+        // The ticks that come at the blink's interval: the line's own blink
+        // ticks and the one that types its first character.
+        const int slowTicks = index == 0 ? BlinkTicks + 1 : BlinkTicks;
+        return std::int64_t(slowTicks) * BlinkInterval + (std::max<std::int64_t>(length, 1) - 1) * TypeInterval;
     }
 
     // Each line goes through two phases: the cursor blinks in its row, then
