@@ -29,8 +29,8 @@ endfunction()
 
 # Makes the static library `target` that gives IntroSettings for the intro
 # folder `dir` (empty: the default intro). A program links exactly one such
-# library: divuvad_intro_settings picks the one that a target's property
-# DIVUVAD_INTRO names, and the build's own divuvad_intro otherwise.
+# library: divuvad_intro picks the one that a target's property DIVUVAD_INTRO
+# names, and the build's own divuvad_intro_builtin otherwise.
 function(divuvad_intro_library target dir)
     if(dir)
         get_filename_component(dir "${dir}" ABSOLUTE)
@@ -108,7 +108,7 @@ function(divuvad_intro_library target dir)
     file(CONFIGURE OUTPUT "${source}" CONTENT "${code}" @ONLY)
 
     add_library(${target} STATIC "${source}")
-    target_include_directories(${target} PRIVATE "${DIVUVAD_INTRO_DEFAULTS}")
+    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/intro")
     target_link_libraries(${target} PRIVATE Qt6::Core)
     if(given_files)
         qt_add_resources(${target} "${target}_pictures" PREFIX "/intro" FILES ${given_files})

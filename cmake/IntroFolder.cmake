@@ -1,6 +1,6 @@
 # What a build by hand reads of a group's intro folder at configure: only
 # files that are regular files, no links, within the byte limits that
-# IntroRules (app/IntroRules.h) holds too. A FIFO would hang the configure,
+# IntroRules (intro/IntroRules.h) holds too. A FIFO would hang the configure,
 # a link to a device would be read without end, and a link to a file
 # elsewhere would build someone's private file into the program; each is
 # refused before it is opened. divuvad-checkintro checks the rest.

@@ -5,12 +5,13 @@
 #include "RowContrast.h"
 #include "JpegPicture.h"
 #include "JpegSegments.h"
-#include "RowLabel.h"
+#include "RowFont.h"
 #include "TestPictures.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRawFont>
@@ -184,7 +185,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QVERIFY(!content.isEmpty());
-        QCOMPARE(IntroRules(RowLabel::LabelFont()).CheckFile(name, content), QString());
+        QCOMPARE(IntroRules(RowFont::Font()).CheckFile(name, content), QString());
     }
 
     // Every file that would not show as the default does, with the message
@@ -344,7 +345,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
-        QCOMPARE(IntroRules(RowLabel::LabelFont()).CheckFile(name, content), message);
+        QCOMPARE(IntroRules(RowFont::Font()).CheckFile(name, content), message);
     }
 
     // A line too wide for its row is measured in the rows' own font, which
@@ -360,14 +361,14 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(int, line);
-        const QString message = IntroRules(RowLabel::LabelFont()).CheckFile(QStringLiteral("text.txt"), text);
+        const QString message = IntroRules(RowFont::Font()).CheckFile(QStringLiteral("text.txt"), text);
         const QRegularExpression form(QStringLiteral(
             "^text\\.txt line (\\d+) is (\\d+) px wide; a row holds 273 px, from its left edge to the window's$"));
         const QRegularExpressionMatch match = form.match(message);
         QVERIFY2(match.hasMatch(), qPrintable(message));
         QCOMPARE(match.captured(1).toInt(), line);
         const QString wide = QString::fromUtf8(TextFileLine(text, line));
-        QCOMPARE(match.captured(2).toInt(), QFontMetrics(RowLabel::LabelFont()).horizontalAdvance(wide));
+        QCOMPARE(match.captured(2).toInt(), QFontMetrics(RowFont::Font()).horizontalAdvance(wide));
         QVERIFY(match.captured(2).toInt() > 273);
     }
 
@@ -410,7 +411,7 @@ private slots:
                 out.write(Read(Assets + u'/' + name.toLower()).isEmpty() ? QByteArray("README\n")
                                                                          : Read(Assets + u'/' + name.toLower()));
         }
-        QCOMPARE(IntroRules(RowLabel::LabelFont()).CheckFolder(dir.path()), message);
+        QCOMPARE(IntroRules(RowFont::Font()).CheckFolder(dir.path()), message);
 
         QProcess tool;
         tool.start(QStringLiteral(DIVUVAD_CHECKINTRO), {dir.path()});
@@ -647,7 +648,7 @@ private slots:
         }
         message.replace(u'@', work.path());
         handBuild.replace(u'@', work.path());
-        QCOMPARE(IntroRules(RowLabel::LabelFont()).CheckFolder(intro), message);
+        QCOMPARE(IntroRules(RowFont::Font()).CheckFolder(intro), message);
 
         QProcess tool;
         tool.start(QStringLiteral(DIVUVAD_CHECKINTRO), {intro});

@@ -8,7 +8,7 @@
 #include "IntroRules.h"
 #include "JpegPicture.h"
 #include "RowContrast.h"
-#include "RowLabel.h"
+#include "RowFont.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +38,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: divuvad-checkintro <intro folder>\n");
         return 2;
     }
-    const IntroRules rules(RowLabel::LabelFont());
+    const IntroRules rules(RowFont::Font());
     const QString fault = rules.CheckFolder(arguments.at(1));
     if (!fault.isEmpty()) {
         std::fprintf(stderr, "%s\n", fault.toUtf8().constData());
