@@ -13,9 +13,12 @@ include("${CMAKE_CURRENT_LIST_DIR}/IntroFolder.cmake")
 
 set(DIVUVAD_INTRO_DIR "" CACHE PATH "A group's intro folder; a file it lacks keeps the default (empty: the default intro)")
 
-set(DIVUVAD_INTRO_TEXTS text.txt about.txt caption.txt)
-set(DIVUVAD_INTRO_PICTURES background.jpg icon.png
-    install.bmp install_hover.bmp about.bmp about_hover.bmp exit.bmp exit_hover.bmp)
+divuvad_intro_file_names(DIVUVAD_INTRO_FILES)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/intro/IntroFileNames.inc")
+set(DIVUVAD_INTRO_TEXTS ${DIVUVAD_INTRO_FILES})
+list(FILTER DIVUVAD_INTRO_TEXTS INCLUDE REGEX "\\.txt$")
+set(DIVUVAD_INTRO_PICTURES ${DIVUVAD_INTRO_FILES})
+list(FILTER DIVUVAD_INTRO_PICTURES EXCLUDE REGEX "\\.txt$")
 set(DIVUVAD_INTRO_DEFAULTS "${PROJECT_SOURCE_DIR}/assets")
 
 # The bytes of `file` as the body of a C++ array of unsigned char, ended by

@@ -1,3 +1,5 @@
+#include "IntroRules.h"
+
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -50,9 +52,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("hoverWhite");
-        QTest::newRow("install") << "install" << QSize(79, 35) << 133;
-        QTest::newRow("about") << "about" << QSize(73, 36) << 138;
-        QTest::newRow("exit") << "exit" << QSize(50, 33) << 131;
+        // The sizes are the intro's rules, which a group's pictures keep.
+        QTest::newRow("install") << "install" << IntroRules::ButtonPictureSize("install.bmp") << 133;
+        QTest::newRow("about") << "about" << IntroRules::ButtonPictureSize("about.bmp") << 138;
+        QTest::newRow("exit") << "exit" << IntroRules::ButtonPictureSize("exit.bmp") << 131;
     }
     void buttons()
     {
