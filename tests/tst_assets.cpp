@@ -26,8 +26,8 @@ private slots:
                 QFAIL("the background is a baseline JPEG");
             if (marker == 0xc2) {
                 const char* frame = jpeg.constData() + at + 4;
-                QCOMPARE(int(qFromBigEndian<quint16>(frame + 1)), 475);
-                QCOMPARE(int(qFromBigEndian<quint16>(frame + 3)), 450);
+                QCOMPARE(int(qFromBigEndian<quint16>(frame + 1)), IntroRules::BackgroundSize.height());
+                QCOMPARE(int(qFromBigEndian<quint16>(frame + 3)), IntroRules::BackgroundSize.width());
                 QCOMPARE(int(uchar(frame[5])), 3);
                 found = true;
                 break;
