@@ -41,7 +41,8 @@ public:
     static constexpr QSize BackgroundSize = WindowLayout::Background.size();
     // Limits that no real file of an intro comes near, so that a mistaken
     // file costs neither the build's memory nor the program's. cmake/
-    // IntroFolder.cmake holds the same byte limits for a build by hand.
+    // IntroFolder.cmake holds the same byte limits for a build by hand, and
+    // tst_intro_rules holds the two the same.
     static constexpr qint64 LargestTextFile = qint64(1) << 20;
     static constexpr qint64 LargestPictureFile = qint64(8) << 20;
     static constexpr qint64 LargestButtonFile = qint64(1) << 20;

@@ -884,6 +884,23 @@ private slots:
             QVERIFY2(row.contains(words), qPrintable(words + QStringLiteral(" in ") + row));
     }
 
+    // The README's words on where the rows lie are the layout's.
+    void readmeLayout()
+    {
+        using namespace WindowLayout;
+        const QString readme = QString::fromUtf8(Read(QStringLiteral(DIVUVAD_SOURCE_DIR "/README.md"))).simplified();
+        const QString words = QStringLiteral("The text is black, in seven rows from x %1 to the right edge (x %2), row 1 at "
+                                             "y %3 and each further row %4 px lower, %5 px high")
+                                  .arg(FirstRow.x())
+                                  .arg(Window.width() - 1)
+                                  .arg(FirstRow.y())
+                                  .arg(RowPitch)
+                                  .arg(RowHeight);
+        QVERIFY2(readme.contains(words), qPrintable(words));
+        QCOMPARE(RowCount, 7);
+        QVERIFY(readme.contains(QStringLiteral("the %1 px that a row holds").arg(IntroRules::RowWidth)));
+    }
+
 private:
     static QByteArray TextFileLine(const QByteArray& text, int line) { return text.split('\n').at(line - 1); }
 };
