@@ -20,6 +20,7 @@
 #include "InstallGauge.h"
 #include "TaskbarProgress.h"
 #include "ClickablePicture.h"
+#include "RowFont.h"
 #include "RowLabel.h"
 #include "MusicPlayer.h"
 #include "ClientPanel.h"
@@ -166,7 +167,7 @@ RowLabel* IntroWindow::CreateRow(int number)
 {
     auto* label = new RowLabel(panel);
     label->setObjectName(QStringLiteral("row%1").arg(number));
-    label->setFont(RowLabel::LabelFont());
+    label->setFont(RowFont::Font());
     label->move(WindowLayout::RowAt(number));
     QPalette black = label->palette();
     black.setColor(QPalette::WindowText, Qt::black);
@@ -331,7 +332,7 @@ void IntroWindow::InstallClicked()
     if (install_)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    install_ = std::make_unique<InstallJob>(programFolder_, shippedArchive_);
+    install_ = std::make_unique<InstallJob>(programFolder_, shippedArchive_, SuccessCaption());
     connect(install_.get(), &InstallJob::Finished, this, &IntroWindow::InstallEnded);
     installClock_.start();
     installTimer_->start();

@@ -1,23 +1,11 @@
 #include "RowLabel.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QPainter>
 
 namespace {
 
 constexpr int LabelHeight = 25;
-
-QString LabelFamily()
-{
-    static const QString family = [] {
-        if (QFontDatabase::families().contains(QStringLiteral("Impact"), Qt::CaseInsensitive))
-            return QStringLiteral("Impact");
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/anton"));
-        return QFontDatabase::applicationFontFamilies(id).value(0, QStringLiteral("Impact"));
-    }();
-    return family;
-}
 
 } // namespace
 
@@ -28,14 +16,6 @@ RowLabel::RowLabel(QWidget* parent)
     // would take a press for a drag and a move for leaving the buttons.
     setAttribute(Qt::WA_NoMousePropagation);
     resize(0, LabelHeight);
-}
-
-QFont RowLabel::LabelFont()
-{
-    QFont font(LabelFamily());
-    font.setPixelSize(20);
-    font.setWeight(QFont::Normal);
-    return font;
 }
 
 void RowLabel::SetCaption(const QString& caption)

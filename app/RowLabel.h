@@ -14,10 +14,6 @@ public:
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
 
-    // The font of the labels: Impact at 20 px character height, or Anton,
-    // which is built into the program, where the system has no Impact.
-    static QFont LabelFont();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -13,9 +13,12 @@ include("${CMAKE_CURRENT_LIST_DIR}/IntroFolder.cmake")
 
 set(DIVUVAD_INTRO_DIR "" CACHE PATH "A group's intro folder; a file it lacks keeps the default (empty: the default intro)")
 
-set(DIVUVAD_INTRO_TEXTS text.txt about.txt caption.txt)
-set(DIVUVAD_INTRO_PICTURES background.jpg icon.png
-    install.bmp install_hover.bmp about.bmp about_hover.bmp exit.bmp exit_hover.bmp)
+divuvad_intro_file_names(DIVUVAD_INTRO_FILES)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/intro/IntroFileNames.inc")
+set(DIVUVAD_INTRO_TEXTS ${DIVUVAD_INTRO_FILES})
+list(FILTER DIVUVAD_INTRO_TEXTS INCLUDE REGEX "\\.txt$")
+set(DIVUVAD_INTRO_PICTURES ${DIVUVAD_INTRO_FILES})
+list(FILTER DIVUVAD_INTRO_PICTURES EXCLUDE REGEX "\\.txt$")
 set(DIVUVAD_INTRO_DEFAULTS "${PROJECT_SOURCE_DIR}/assets")
 
 # The bytes of `file` as the body of a C++ array of unsigned char, ended by
@@ -29,8 +32,8 @@ endfunction()
 
 # Makes the static library `target` that gives IntroSettings for the intro
 # folder `dir` (empty: the default intro). A program links exactly one such
-# library: divuvad_intro_settings picks the one that a target's property
-# DIVUVAD_INTRO names, and the build's own divuvad_intro otherwise.
+# library: divuvad_intro picks the one that a target's property DIVUVAD_INTRO
+# names, and the build's own divuvad_intro_builtin otherwise.
 function(divuvad_intro_library target dir)
     if(dir)
         get_filename_component(dir "${dir}" ABSOLUTE)
@@ -108,7 +111,7 @@ function(divuvad_intro_library target dir)
     file(CONFIGURE OUTPUT "${source}" CONTENT "${code}" @ONLY)
 
     add_library(${target} STATIC "${source}")
-    target_include_directories(${target} PRIVATE "${DIVUVAD_INTRO_DEFAULTS}")
+    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/intro")
     target_link_libraries(${target} PRIVATE Qt6::Core)
     if(given_files)
         qt_add_resources(${target} "${target}_pictures" PREFIX "/intro" FILES ${given_files})

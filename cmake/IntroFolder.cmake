@@ -1,6 +1,6 @@
 # What a build by hand reads of a group's intro folder at configure: only
 # files that are regular files, no links, within the byte limits that
-# IntroRules (app/IntroRules.h) holds too. A FIFO would hang the configure,
+# IntroRules (intro/IntroRules.h) holds too. A FIFO would hang the configure,
 # a link to a device would be read without end, and a link to a file
 # elsewhere would build someone's private file into the program; each is
 # refused before it is opened. divuvad-checkintro checks the rest.
@@ -8,6 +8,19 @@
 # Run as a script, it checks the folder DIR and ends with the message:
 #   cmake -DDIR=folder -P cmake/IntroFolder.cmake
 
+# The files of an intro, in the order of their checks, as the C++ rules
+# compile them: the names between quotes in intro/IntroFileNames.inc.
+function(divuvad_intro_file_names out)
+    set(list "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../intro/IntroFileNames.inc")
+    file(STRINGS "${list}" lines REGEX "^\"[^\"]+\",$")
+    list(TRANSFORM lines REPLACE "^\"([^\"]+)\",$" "\\1")
+    if(NOT lines)
+        message(FATAL_ERROR "${list} names no file of an intro")
+    endif()
+    set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# The byte limits of IntroRules::LargestFile; a test holds them the same.
 set(DIVUVAD_INTRO_LARGEST_TEXT 1048576)
 set(DIVUVAD_INTRO_LARGEST_PICTURE 8388608)
 set(DIVUVAD_INTRO_LARGEST_BUTTON 1048576)
@@ -49,8 +62,8 @@ function(divuvad_intro_check_file dir name)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-    foreach(name text.txt background.jpg about.txt caption.txt icon.png
-                 install.bmp install_hover.bmp about.bmp about_hover.bmp exit.bmp exit_hover.bmp)
+    divuvad_intro_file_names(names)
+    foreach(name IN LISTS names)
         if(IS_SYMLINK "${DIR}/${name}" OR (EXISTS "${DIR}/${name}" AND NOT IS_DIRECTORY "${DIR}/${name}"))
             divuvad_intro_check_file("${DIR}" "${name}")
         endif()

@@ -1,6 +1,5 @@
 #include "ExtractMessage.h"
 
-#include "IntroTexts.h"
 #include "UnrarApi.h"
 
 #include <QFileInfo>
@@ -161,7 +160,7 @@ QString HowFarItGot(const ExtractReport& r, const QString& folder)
 } // namespace
 
 ExtractMessage ExtractMessage::AfterRun(const ExtractReport& report, const QString& archiveName,
-                                        const QString& folderName)
+                                        const QString& folderName, const QString& successCaption)
 {
     if (report.Succeeded()) {
         QString text = QStringLiteral("Extracted ") + archiveName + QStringLiteral(" to ") + folderName;
@@ -178,7 +177,7 @@ ExtractMessage ExtractMessage::AfterRun(const ExtractReport& report, const QStri
         else if (report.linksNotMade > 1)
             text += QStringLiteral("\n\n%1 links were not made, because this system did not make them.")
                         .arg(report.linksNotMade);
-        return {text, SuccessCaption(), false};
+        return {text, successCaption, false};
     }
     const QString what = WhatWentWrong(report, archiveName, folderName);
     return {QStringLiteral("Error: ") + what + QStringLiteral(".\n\n") + HowFarItGot(report, folderName),

@@ -12,10 +12,11 @@ struct ExtractMessage {
     QString caption;
     bool error = false;
 
-    // The box after a run: the success box only when every entry was
-    // extracted; otherwise what went wrong, in plain words, and how many
-    // entries were written before it.
-    static ExtractMessage AfterRun(const ExtractReport& report, const QString& archiveName, const QString& folderName);
+    // The box after a run: the success box, with the caption that the
+    // caller gives, only when every entry was extracted; otherwise what went
+    // wrong, in plain words, and how many entries were written before it.
+    static ExtractMessage AfterRun(const ExtractReport& report, const QString& archiveName, const QString& folderName,
+                                   const QString& successCaption);
 
     // The box when there is no archive file beside the program.
     static ExtractMessage ArchiveMissing(const QString& archiveName);

@@ -8,9 +8,10 @@
 
 #include <memory>
 
-InstallCommand::InstallCommand(QString programFolder, ArchiveDigest shipped)
+InstallCommand::InstallCommand(QString programFolder, ArchiveDigest shipped, QString successCaption)
     : programFolder_(std::move(programFolder))
     , shipped_(std::move(shipped))
+    , successCaption_(std::move(successCaption))
 {
 }
 
@@ -29,5 +30,5 @@ ExtractMessage InstallCommand::Run(ExtractControl* control) const
     unrar->Password = ExtractSettings::ArchivePassword();
     unrar->SetMode(ArchiveExtractor::ExtractMode::Extract);
     unrar->Control = control;
-    return ExtractMessage::AfterRun(unrar->Execute(), archiveName, folderName);
+    return ExtractMessage::AfterRun(unrar->Execute(), archiveName, folderName, successCaption_);
 }

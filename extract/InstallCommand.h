@@ -12,9 +12,11 @@
 // component, and says how that went. Every run starts afresh, with the
 // library loaded anew. It shows nothing, and may run on any thread: the
 // window runs it on one of its own (InstallJob) and shows its message after.
+// The success box's caption is the caller's: it is the intro's, which the
+// extractor does not know.
 class InstallCommand {
 public:
-    InstallCommand(QString programFolder, ArchiveDigest shipped);
+    InstallCommand(QString programFolder, ArchiveDigest shipped, QString successCaption);
 
     // `control`, when given, is how far the run is and how it is stopped.
     ExtractMessage Run(ExtractControl* control = nullptr) const;
@@ -22,4 +24,5 @@ public:
 private:
     QString programFolder_;
     ArchiveDigest shipped_;
+    QString successCaption_;
 };

@@ -4,9 +4,10 @@
 
 #include <QMetaObject>
 
-InstallJob::InstallJob(QString programFolder, ArchiveDigest shipped)
+InstallJob::InstallJob(QString programFolder, ArchiveDigest shipped, QString successCaption)
     : programFolder_(std::move(programFolder))
     , shipped_(std::move(shipped))
+    , successCaption_(std::move(successCaption))
 {
 }
 
@@ -21,7 +22,7 @@ InstallJob::~InstallJob()
 void InstallJob::Start()
 {
     thread_ = std::thread([this] {
-        message_ = InstallCommand(programFolder_, shipped_).Run(&control_);
+        message_ = InstallCommand(programFolder_, shipped_, successCaption_).Run(&control_);
         // The message is written before the event that tells of it is posted.
         QMetaObject::invokeMethod(this, &InstallJob::Finished, Qt::QueuedConnection);
     });

@@ -18,7 +18,7 @@ class InstallJob : public QObject {
     Q_OBJECT
 
 public:
-    InstallJob(QString programFolder, ArchiveDigest shipped);
+    InstallJob(QString programFolder, ArchiveDigest shipped, QString successCaption);
     ~InstallJob() override;
     InstallJob(const InstallJob&) = delete;
     InstallJob& operator=(const InstallJob&) = delete;
@@ -38,6 +38,7 @@ signals:
 private:
     QString programFolder_;
     ArchiveDigest shipped_;
+    QString successCaption_;
     ExtractControl control_;
     ExtractMessage message_;
     std::thread thread_;

@@ -1,3 +1,5 @@
+#include "IntroRules.h"
+
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -24,8 +26,8 @@ private slots:
                 QFAIL("the background is a baseline JPEG");
             if (marker == 0xc2) {
                 const char* frame = jpeg.constData() + at + 4;
-                QCOMPARE(int(qFromBigEndian<quint16>(frame + 1)), 475);
-                QCOMPARE(int(qFromBigEndian<quint16>(frame + 3)), 450);
+                QCOMPARE(int(qFromBigEndian<quint16>(frame + 1)), IntroRules::BackgroundSize.height());
+                QCOMPARE(int(qFromBigEndian<quint16>(frame + 3)), IntroRules::BackgroundSize.width());
                 QCOMPARE(int(uchar(frame[5])), 3);
                 found = true;
                 break;
@@ -50,9 +52,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("hoverWhite");
-        QTest::newRow("install") << "install" << QSize(79, 35) << 133;
-        QTest::newRow("about") << "about" << QSize(73, 36) << 138;
-        QTest::newRow("exit") << "exit" << QSize(50, 33) << 131;
+        // The sizes are the intro's rules, which a group's pictures keep.
+        QTest::newRow("install") << "install" << IntroRules::ButtonPictureSize("install.bmp") << 133;
+        QTest::newRow("about") << "about" << IntroRules::ButtonPictureSize("about.bmp") << 138;
+        QTest::newRow("exit") << "exit" << IntroRules::ButtonPictureSize("exit.bmp") << 131;
     }
     void buttons()
     {

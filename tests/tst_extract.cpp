@@ -284,7 +284,7 @@ private slots:
         const ExtractReport report = Run(archive, password);
         QCOMPARE(report.outcome, outcome);
         QCOMPARE(report.code, code);
-        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
+        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02", "ZA-Dov");
         QVERIFY2(message.text.contains(says), qPrintable(message.text));
         QCOMPARE(message.error, outcome != Outcome::Extracted);
         QCOMPARE(message.caption, outcome == Outcome::Extracted ? QStringLiteral("ZA-Dov") : QStringLiteral("Error"));
@@ -332,7 +332,7 @@ private slots:
         const ExtractReport missing = Run(archive_, Password, name);
         QCOMPARE(missing.outcome, Outcome::LibraryMissing);
         QVERIFY(!QFileInfo::exists(target_));
-        const ExtractMessage message = ExtractMessage::AfterRun(missing, "ap_o2.rar", "divuvad02");
+        const ExtractMessage message = ExtractMessage::AfterRun(missing, "ap_o2.rar", "divuvad02", "ZA-Dov");
         QVERIFY2(message.text.startsWith("Error: the UnRAR library " + name), qPrintable(message.text));
         QVERIFY(message.text.contains("Nothing was extracted."));
 
@@ -349,7 +349,7 @@ private slots:
         QVERIFY(QFile::copy(DIVUVAD_FAKE_UNRAR, program_ + "/libunrar-fake.so"));
         const ExtractReport report = Run(archive_, Password, "libunrar-fake.so");
         QCOMPARE(report.outcome, Outcome::LibraryUnusable);
-        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
+        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02", "ZA-Dov");
         QVERIFY2(message.text.contains("cannot be used: it has no entry point RAROpenArchiveEx"), qPrintable(message.text));
         QVERIFY(!QFileInfo::exists(target_));
     }
@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(report.outcome, Outcome::EntryFailed);
         QCOMPARE(report.code, ERAR_ECREATE);
         QCOMPARE(report.entriesExtracted, 0);
-        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
+        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02", "ZA-Dov");
         const QString cause = geteuid() == 0 ? ": the disk is read-only." : ": permission denied.";
         QVERIFY2(message.text.startsWith("Error: \"" + report.entryName + "\" could not be created in divuvad02" + cause),
                  qPrintable(message.text));
@@ -384,7 +384,7 @@ private slots:
         const ExtractReport report = Run(archive_, Password);
         QCOMPARE(report.outcome, Outcome::EntryFailed);
         QCOMPARE(report.code, ERAR_ECREATE);
-        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
+        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02", "ZA-Dov");
         QVERIFY2(message.text.contains("could not be created in divuvad02"), qPrintable(message.text));
     }
 
@@ -397,7 +397,7 @@ private slots:
         const ExtractReport report = Run(archive_, Password);
         QCOMPARE(report.outcome, Outcome::EntryFailed);
         QCOMPARE(report.code, ERAR_EWRITE);
-        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
+        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02", "ZA-Dov");
         QVERIFY2(message.text.contains("could not be written to divuvad02: the disk is full."), qPrintable(message.text));
         QVERIFY2(message.text.contains("\"hires/chrome city.bin\""), qPrintable(message.text));
     }
@@ -467,7 +467,7 @@ private slots:
         FileTree::Make(program_, {{name, "not a library\n"}});
         const ExtractReport report = Run(archive_, Password, name);
         QCOMPARE(report.outcome, Outcome::LibraryMissing);
-        const QString text = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02").text;
+        const QString text = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02", "ZA-Dov").text;
         QVERIFY2(text.startsWith("Error: the UnRAR library " + name + " could be loaded neither from beside the program ("),
                  qPrintable(text));
         QVERIFY2(text.contains(name + ": file too short) nor from the system."), qPrintable(text));
@@ -539,7 +539,7 @@ private slots:
         if (!immutable.isEmpty())
             SetImmutable(immutable, false);
         QVERIFY(!report.Succeeded());
-        const QString text = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02").text;
+        const QString text = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02", "ZA-Dov").text;
         QVERIFY2(text.contains(says), qPrintable(text));
         if (!immutable.isEmpty()) {
             QFile kept(immutable);
@@ -652,7 +652,7 @@ private slots:
         QVERIFY(RarFixture::Pack(source_, archive_, {}));
         QVERIFY(RarFixture::PatchRar5Header(archive_, placeholder.toUtf8(), placeholder.toUtf8(), stored.toUtf8()));
         const ExtractReport report = Run(archive_, Password);
-        const QString text = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02").text;
+        const QString text = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02", "ZA-Dov").text;
         QVERIFY2(text.startsWith(says), qPrintable(text));
         QCOMPARE(report.entriesExtracted, 0);
     }
@@ -675,7 +675,7 @@ private slots:
 
         const ExtractReport report = Run(archive_, Password);
         QCOMPARE(report.outcome, Outcome::NameTooLong);
-        const QString text = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02").text;
+        const QString text = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02", "ZA-Dov").text;
         QVERIFY2(text.startsWith("Error: \"deep/ddd"), qPrintable(text));
         QVERIFY2(text.contains(QChar(0x2026)), qPrintable(text));
         QVERIFY2(text.contains("d/last file.txt\" has a name too long to be written in divuvad02."), qPrintable(text));
@@ -695,7 +695,7 @@ private slots:
         const ExtractReport report = Run(archive_, Password);
         QVERIFY(report.Succeeded());
         QCOMPARE(report.linksSkipped, 2);
-        QCOMPARE(ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02").text,
+        QCOMPARE(ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02", "ZA-Dov").text,
                  QStringLiteral("Extracted ap_o2.rar to divuvad02\n\n"
                                 "2 links were skipped because they pointed outside the folder."));
         QVERIFY(QFileInfo(target_ + "/art/inside").isSymLink());
@@ -716,7 +716,7 @@ private slots:
         const ExtractReport report = Run(archive_, Password);
         QVERIFY(!report.Succeeded());
         QCOMPARE(report.entriesExtracted, 0);
-        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
+        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02", "ZA-Dov");
         QVERIFY2(message.error && message.text.endsWith("Nothing was extracted."), qPrintable(message.text));
     }
 
@@ -764,7 +764,7 @@ private slots:
             QVERIFY(RarFixture::PackEncrypted(source_, archive_));
             break;
         }
-        const ExtractMessage message = InstallCommand(program_, digest).Run();
+        const ExtractMessage message = InstallCommand(program_, digest, "ZA-Dov").Run();
         if (extracts) {
             QCOMPARE(message.text, QStringLiteral("Extracted ap_o2.rar to divuvad02"));
             QCOMPARE(FileTree::Snapshot(target_), FileTree::Snapshot(source_));
@@ -825,7 +825,7 @@ private slots:
         QVERIFY(RarFixture::Truncate(archive_, QFileInfo(archive_).size() - cut));
         const ExtractReport report = Run(archive_, Password);
         QVERIFY(!report.Succeeded());
-        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
+        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02", "ZA-Dov");
         QVERIFY2(message.text.startsWith("Error: ap_o2.rar is damaged or incomplete."), qPrintable(message.text));
     }
 
@@ -983,7 +983,7 @@ private slots:
         report.entriesExtracted = 5;
         report.linksSkipped = outside;
         report.linksNotMade = notMade;
-        QCOMPARE(ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02").text, text);
+        QCOMPARE(ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02", "ZA-Dov").text, text);
     }
 
     void messages_data()
@@ -1045,7 +1045,7 @@ private slots:
         report.entriesExtracted = entries;
         report.rar5 = rar5;
         report.systemError = systemError;
-        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02");
+        const ExtractMessage message = ExtractMessage::AfterRun(report, "ap_o2.rar", "divuvad02", "ZA-Dov");
         QCOMPARE(message.text, text);
         QCOMPARE(message.caption, QStringLiteral("Error"));
         QVERIFY(message.error);

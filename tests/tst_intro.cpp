@@ -1,7 +1,7 @@
-#include "ExtractMessage.h"
 #include "WindowLayout.h"
 #include "IntroRules.h"
 #include "IntroSettings.h"
+#include "IntroTexts.h"
 #include "JpegPicture.h"
 #include "JpegSegments.h"
 #include "ModalBoxWatcher.h"
@@ -151,11 +151,9 @@ private:
 
     void VerifyCaption(const QString& expected)
     {
-        ExtractReport extracted;
-        extracted.outcome = ExtractReport::Outcome::Extracted;
-        const ExtractMessage message = ExtractMessage::AfterRun(extracted, QStringLiteral("a.rar"), QStringLiteral("a"));
-        QCOMPARE(message.caption, TextFileStrings(Read(expected)).value(0));
-        QVERIFY(!message.caption.isEmpty());
+        const QString caption = SuccessCaption();
+        QCOMPARE(caption, TextFileStrings(Read(expected)).value(0));
+        QVERIFY(!caption.isEmpty());
     }
 
     void VerifyIcon(const QString& expected)

@@ -1,9 +1,11 @@
 #include "FileTree.h"
 #include "IntroSettings.h"
+#include "IntroRules.h"
 #include "JpegPicture.h"
 #include "OnScreen.h"
 #include "ScrollTextLines.h"
 #include "TestPictures.h"
+#include "TemplateReadme.h"
 #include "TextFileLines.h"
 #include "XSession.h"
 
@@ -115,9 +117,10 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         names.sort();
-        QCOMPARE(names, (QStringList{"README.txt", "about.bmp", "about.txt", "about_hover.bmp", "background.jpg",
-                                     "caption.txt", "exit.bmp", "exit_hover.bmp", "icon.png", "install.bmp",
-                                     "install_hover.bmp", "layout.png", "text.txt"}));
+        QStringList intro = IntroRules::FileNames() + QStringList{"README.txt", "layout.png"};
+        intro.sort();
+        QCOMPARE(names, intro);
+        QCOMPARE(names.size(), 13);
 
         // What the build puts into a program from these files is what the
         // default build has put into this one.
@@ -145,6 +148,7 @@ private slots:
         // the README's words on the black text and its place.
         QCOMPARE(Read(folder + "/layout.png"), Read(QStringLiteral(DIVUVAD_ASSETS "/layout.png")));
         const QByteArray readme = Read(folder + "/README.txt");
+        QCOMPARE(readme, TemplateReadme::Text());
         for (const char* words : {"the text is\nBLACK, in seven rows from x 176 to x 448", "(273 px\nwide)",
                                   "row 1 stands at y 240", "install x 192-272, y 400-440",
                                   "close\nspot (x 321-379, y 194-212", "--preview --intro THIS_FOLDER"})

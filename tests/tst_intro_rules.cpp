@@ -5,12 +5,14 @@
 #include "RowContrast.h"
 #include "JpegPicture.h"
 #include "JpegSegments.h"
-#include "RowLabel.h"
+#include "RowFont.h"
+#include "TemplateReadme.h"
 #include "TestPictures.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRawFont>
@@ -184,7 +186,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QVERIFY(!content.isEmpty());
-        QCOMPARE(IntroRules(RowLabel::LabelFont()).CheckFile(name, content), QString());
+        QCOMPARE(IntroRules(RowFont::Font()).CheckFile(name, content), QString());
     }
 
     // Every file that would not show as the default does, with the message
@@ -344,7 +346,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
-        QCOMPARE(IntroRules(RowLabel::LabelFont()).CheckFile(name, content), message);
+        QCOMPARE(IntroRules(RowFont::Font()).CheckFile(name, content), message);
     }
 
     // A line too wide for its row is measured in the rows' own font, which
@@ -360,14 +362,14 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(int, line);
-        const QString message = IntroRules(RowLabel::LabelFont()).CheckFile(QStringLiteral("text.txt"), text);
+        const QString message = IntroRules(RowFont::Font()).CheckFile(QStringLiteral("text.txt"), text);
         const QRegularExpression form(QStringLiteral(
             "^text\\.txt line (\\d+) is (\\d+) px wide; a row holds 273 px, from its left edge to the window's$"));
         const QRegularExpressionMatch match = form.match(message);
         QVERIFY2(match.hasMatch(), qPrintable(message));
         QCOMPARE(match.captured(1).toInt(), line);
         const QString wide = QString::fromUtf8(TextFileLine(text, line));
-        QCOMPARE(match.captured(2).toInt(), QFontMetrics(RowLabel::LabelFont()).horizontalAdvance(wide));
+        QCOMPARE(match.captured(2).toInt(), QFontMetrics(RowFont::Font()).horizontalAdvance(wide));
         QVERIFY(match.captured(2).toInt() > 273);
     }
 
@@ -410,7 +412,7 @@ private slots:
                 out.write(Read(Assets + u'/' + name.toLower()).isEmpty() ? QByteArray("README\n")
                                                                          : Read(Assets + u'/' + name.toLower()));
         }
-        QCOMPARE(IntroRules(RowLabel::LabelFont()).CheckFolder(dir.path()), message);
+        QCOMPARE(IntroRules(RowFont::Font()).CheckFolder(dir.path()), message);
 
         QProcess tool;
         tool.start(QStringLiteral(DIVUVAD_CHECKINTRO), {dir.path()});
@@ -647,7 +649,7 @@ private slots:
         }
         message.replace(u'@', work.path());
         handBuild.replace(u'@', work.path());
-        QCOMPARE(IntroRules(RowLabel::LabelFont()).CheckFolder(intro), message);
+        QCOMPARE(IntroRules(RowFont::Font()).CheckFolder(intro), message);
 
         QProcess tool;
         tool.start(QStringLiteral(DIVUVAD_CHECKINTRO), {intro});
@@ -725,6 +727,178 @@ private slots:
         QCOMPARE(tool.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(tool.readAllStandardError()), warning);
         QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), QStringLiteral("the intro folder %1 is fine\n").arg(dir.path()));
+    }
+
+    // Every other place that names the intro's files reads them from the
+    // rules: the build's CMake at configure time, the packer's bash for the
+    // template, and the checker for anyone who asks.
+    void fileNamesAreRead()
+    {
+        const QStringList names = IntroRules::FileNames();
+        QCOMPARE(names.size(), 11);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile script(dir.filePath("names.cmake"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("include(\"" DIVUVAD_INTRO_FOLDER_SCRIPT "\")\n"
+                     "divuvad_intro_file_names(names)\nlist(JOIN names \"\\n\" lines)\nmessage(\"${lines}\")\n");
+        script.close();
+        QProcess cmake;
+        cmake.start(QStringLiteral(DIVUVAD_CMAKE), {"-P", script.fileName()});
+        QVERIFY(cmake.waitForFinished(60000));
+        QCOMPARE(cmake.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(cmake.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts), names);
+
+        QProcess bash;
+        bash.start(QStringLiteral("bash"), {"-c", "here=$1; . \"$here/tools/lib/intro.sh\"; printf '%s\\n' \"${intro_files[@]}\"",
+                                            "bash", QStringLiteral(DIVUVAD_SOURCE_DIR)});
+        QVERIFY(bash.waitForFinished(60000));
+        QCOMPARE(bash.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts), names);
+
+        QProcess tool;
+        tool.start(QStringLiteral(DIVUVAD_CHECKINTRO), {"--files"});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts), names);
+    }
+
+    // A build by hand refuses, before it reads a file, what the rules
+    // refuse: one byte beyond each file's limit, and no byte less.
+    void byteLimitsAgree_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        for (const char* name : {"text.txt", "background.jpg", "install_hover.bmp"}) {
+            const qint64 largest = IntroRules::LargestFile(QString::fromLatin1(name));
+            QTest::addRow("%s at its limit", name) << name << largest;
+            QTest::addRow("%s a byte beyond", name) << name << largest + 1;
+        }
+    }
+    void byteLimitsAgree()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath(name));
+        // Sparse: its size is what the limits are measured by.
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+        file.close();
+        QProcess cmake;
+        cmake.start(QStringLiteral(DIVUVAD_CMAKE), {"-DDIR=" + dir.path(), "-P", QStringLiteral(DIVUVAD_INTRO_FOLDER_SCRIPT)});
+        QVERIFY(cmake.waitForFinished(60000));
+        const bool beyond = size > IntroRules::LargestFile(name);
+        QCOMPARE(cmake.exitCode(), beyond ? 1 : 0);
+        if (beyond) {
+            const QString said = QString::fromUtf8(cmake.readAllStandardError()).simplified();
+            QVERIFY2(said.contains(QStringLiteral("may hold at most %1 MiB (%2 bytes)")
+                                       .arg(IntroRules::LargestFile(name) >> 20)
+                                       .arg(IntroRules::LargestFile(name))),
+                     qPrintable(said));
+        }
+    }
+
+    // The template's README.txt is written from the rules; the copy that
+    // the packer hands out is the same, and so is what the checker writes.
+    void templateReadme()
+    {
+        const QByteArray text = TemplateReadme::Text();
+        QCOMPARE(Read(Assets + QStringLiteral("/README.txt")), text);
+        for (const QString& words : {QStringLiteral("UTF-8, 1 to %1 lines").arg(IntroRules::MostTextLines),
+                                     QStringLiteral("(%1 px in the rows' font").arg(IntroRules::RowWidth),
+                                     QStringLiteral("1 to %1 lines of at most %2").arg(IntroRules::MostAboutLines).arg(IntroRules::LongestAboutLine),
+                                     QStringLiteral("one line of 1 to %1 characters").arg(IntroRules::LongestCaption),
+                                     QStringLiteral("%1 x %1 to %2 x %2").arg(IntroRules::SmallestIcon).arg(IntroRules::LargestIcon),
+                                     QStringLiteral("exactly %1 x %2 pixels").arg(IntroRules::BackgroundSize.width()).arg(IntroRules::BackgroundSize.height())})
+            QVERIFY2(text.contains(words.toUtf8()), qPrintable(words));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QProcess tool;
+        tool.start(QStringLiteral(DIVUVAD_CHECKINTRO), {"--template-readme", dir.filePath("README.txt")});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(Read(dir.filePath("README.txt")), text);
+    }
+
+    // The README's table of an intro's files states the limits that the
+    // rules hold, for each file the rules name.
+    void readmeTable_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("says");
+        const auto mib = [](const char* name) {
+            return QStringLiteral("at most %1 MiB").arg(IntroRules::LargestFile(QString::fromLatin1(name)) >> 20);
+        };
+        const auto size = [](QSize s) { return QStringLiteral("%1 \u00D7 %2").arg(s.width()).arg(s.height()); };
+        QTest::newRow("text.txt") << "text.txt" << QStringList{
+            mib("text.txt"), QStringLiteral("1 to %1 lines").arg(IntroRules::MostTextLines),
+            QStringLiteral("(%1 px in the rows' font").arg(IntroRules::RowWidth)};
+        QTest::newRow("background.jpg") << "background.jpg" << QStringList{
+            mib("background.jpg"), QStringLiteral("exactly %1 as stored").arg(size(IntroRules::BackgroundSize)),
+            QStringLiteral("shows %1 of it").arg(size(WindowLayout::Window.size()))};
+        QTest::newRow("about.txt") << "about.txt" << QStringList{
+            mib("about.txt"), QStringLiteral("1 to %1 lines of at most %2 characters")
+                                  .arg(IntroRules::MostAboutLines).arg(IntroRules::LongestAboutLine)};
+        QTest::newRow("caption.txt") << "caption.txt" << QStringList{
+            mib("caption.txt"), QStringLiteral("one line of 1 to %1 characters").arg(IntroRules::LongestCaption)};
+        QStringList sides;
+        for (const int side : IconSizes::Sides)
+            sides.append(QString::number(side));
+        QTest::newRow("icon.png") << "icon.png" << QStringList{
+            mib("icon.png"),
+            QStringLiteral("%1 to %2").arg(size({IntroRules::SmallestIcon, IntroRules::SmallestIcon}),
+                                           size({IntroRules::LargestIcon, IntroRules::LargestIcon})),
+            sides.sliced(0, sides.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + sides.last()
+                + QStringLiteral(" pixels a side")};
+        QStringList buttons;
+        for (const IntroRules::ButtonPicture& button : IntroRules::ButtonPictures)
+            buttons.append(QString::fromLatin1(button.button) + u' ' + size(button.size));
+        QTest::newRow("buttons") << "install.bmp" << QStringList{mib("install.bmp"), buttons.join(QStringLiteral(", "))};
+    }
+    void readmeTable()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, says);
+        const QStringList lines = QString::fromUtf8(Read(QStringLiteral(DIVUVAD_SOURCE_DIR "/README.md"))).split(u'\n');
+        QStringList named;
+        QString row;
+        for (const QString& line : lines) {
+            // A row of the table of an intro's files: its first cell names
+            // texts or pictures.
+            static const QRegularExpression introFile(QStringLiteral("^\\| `[^`]+\\.(txt|jpg|png|bmp)`"));
+            if (!introFile.match(line).hasMatch())
+                continue;
+            const QString first = line.section(QStringLiteral(" | "), 0, 0);
+            for (const QString& cell : first.split(QStringLiteral(", ")))
+                named.append(cell.section(u'`', 1, 1));
+            if (first.contains(u'`' + file + u'`'))
+                row = line;
+        }
+        QStringList expected = IntroRules::FileNames();
+        expected.sort();
+        named.sort();
+        QCOMPARE(named, expected);
+        QVERIFY2(!row.isEmpty(), qPrintable(file));
+        for (const QString& words : says)
+            QVERIFY2(row.contains(words), qPrintable(words + QStringLiteral(" in ") + row));
+    }
+
+    // The README's words on where the rows lie are the layout's.
+    void readmeLayout()
+    {
+        using namespace WindowLayout;
+        const QString readme = QString::fromUtf8(Read(QStringLiteral(DIVUVAD_SOURCE_DIR "/README.md"))).simplified();
+        const QString words = QStringLiteral("The text is black, in seven rows from x %1 to the right edge (x %2), row 1 at "
+                                             "y %3 and each further row %4 px lower, %5 px high")
+                                  .arg(FirstRow.x())
+                                  .arg(Window.width() - 1)
+                                  .arg(FirstRow.y())
+                                  .arg(RowPitch)
+                                  .arg(RowHeight);
+        QVERIFY2(readme.contains(words), qPrintable(words));
+        QCOMPARE(RowCount, 7);
+        QVERIFY(readme.contains(QStringLiteral("the %1 px that a row holds").arg(IntroRules::RowWidth)));
     }
 
 private:

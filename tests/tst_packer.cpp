@@ -856,7 +856,7 @@ private slots:
         // linked again; nothing of the rest of the program, the archive
         // check or the UnRAR library.
         const QStringList compiled = rebuilt.filter(QRegularExpression("\\.o$"));
-        QCOMPARE(compiled, QStringList{"assets/CMakeFiles/divuvad_intro.dir/divuvad_intro/IntroSettings.cpp.o"});
+        QCOMPARE(compiled, QStringList{"assets/CMakeFiles/divuvad_intro_builtin.dir/divuvad_intro_builtin/IntroSettings.cpp.o"});
         QVERIFY2(rebuilt.contains("release/divuvad"), qPrintable(rebuilt.join(' ')));
     }
 

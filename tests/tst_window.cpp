@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "IntroWindow.h"
 #include "ClickablePicture.h"
+#include "RowFont.h"
 #include "RowLabel.h"
 #include "ClientPanel.h"
 #include "SteadyTimer.h"
@@ -139,7 +140,7 @@ private slots:
         // Three seconds of cursor, then 27 characters at 80 ms each.
         QTRY_COMPARE_WITH_TIMEOUT(introWindow_->TypewriterState()->CurrentLine(), 1, 12000);
         QCOMPARE(introWindow_->TypewriterRows()[0]->Caption(), QStringLiteral("...AND FiNALY THE VaNTOKRiL"));
-        QCOMPARE(introWindow_->TypewriterRows()[0]->width(), QFontMetrics(RowLabel::LabelFont()).horizontalAdvance(introWindow_->TypewriterRows()[0]->Caption()));
+        QCOMPARE(introWindow_->TypewriterRows()[0]->width(), QFontMetrics(RowFont::Font()).horizontalAdvance(introWindow_->TypewriterRows()[0]->Caption()));
         QCOMPARE(introWindow_->TypewriterRows()[1]->Caption(), QStringLiteral("$"));
         QCOMPARE(introWindow_->typingTimer->Interval(), 500);
         QVERIFY(introWindow_->typingTimer->Enabled());

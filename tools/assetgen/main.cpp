@@ -2,12 +2,14 @@
 //   divuvad-assetgen <font file> <output folder>
 #include "Artwork.h"
 #include "ImageFiles.h"
+#include "IntroRules.h"
 
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <iterator>
 
 int main(int argc, char* argv[])
 {
@@ -33,21 +35,17 @@ int main(int argc, char* argv[])
     // The same icon as the intro template gives it to a group.
     ok = art.Icon().save(out.filePath("icon.png"), "PNG") && ok;
 
-    struct ButtonArt {
-        const char* word;
-        QSize size;
-        int hoverWhite;
-    };
-    const ButtonArt buttons[] = {
-        {"install", QSize(79, 35), 133},
-        {"about", QSize(73, 36), 138},
-        {"exit", QSize(50, 33), 131},
-    };
+    // Each button at the size that the intro's rules hold for it; the
+    // white of its hover lettering is the artwork's own.
+    const int hoverWhites[] = {133, 138, 131};
+    static_assert(std::size(hoverWhites) == IntroRules::ButtonPictures.size());
     unsigned seed = 7;
-    for (const ButtonArt& b : buttons) {
-        const auto pictures = art.Button(QString::fromLatin1(b.word), b.size, b.hoverWhite, seed++);
-        ok = ImageFiles::WriteBmp24(pictures.normal, out.filePath(QStringLiteral("%1.bmp").arg(b.word))) && ok;
-        ok = ImageFiles::WriteBmp24(pictures.hover, out.filePath(QStringLiteral("%1_hover.bmp").arg(b.word))) && ok;
+    for (std::size_t i = 0; i < IntroRules::ButtonPictures.size(); ++i) {
+        const IntroRules::ButtonPicture& b = IntroRules::ButtonPictures.at(i);
+        const char* const word = b.button;
+        const auto pictures = art.Button(QString::fromLatin1(word), b.size, hoverWhites[i], seed++);
+        ok = ImageFiles::WriteBmp24(pictures.normal, out.filePath(QStringLiteral("%1.bmp").arg(word))) && ok;
+        ok = ImageFiles::WriteBmp24(pictures.hover, out.filePath(QStringLiteral("%1_hover.bmp").arg(word))) && ok;
     }
     if (!ok) {
         std::fprintf(stderr, "could not write every picture\n");

@@ -13,7 +13,7 @@
 
 #include "ColourKey.h"
 #include "WindowLayout.h"
-#include "RowLabel.h"
+#include "RowFont.h"
 #include "Typewriter.h"
 
 #include <vector>
@@ -47,7 +47,7 @@ protected:
             painter.drawImage(at, bitmap);
         if (rows_.isEmpty())
             return;
-        painter.setFont(RowLabel::LabelFont());
+        painter.setFont(RowFont::Font());
         for (int row = 0; row < rows_.size(); ++row)
             painter.drawText(QRect(WindowLayout::RowAt(row + 1), QSize(width(), WindowLayout::RowPitch)), 0, rows_.at(row));
     }

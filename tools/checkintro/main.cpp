@@ -3,17 +3,23 @@
 // first bad file and exits with 1, or says that the folder is fine, after
 // warnings, on standard error, for each character of the boxes' texts that a
 // plain desktop's font lacks and for the rows that are hard to read on the
-// background picture.
+// background picture. It also tells the intro's rules to the tools that do
+// not compile them: the names of an intro's files, one a line, and the
+// template's README.txt, written from the rules.
 //   divuvad-checkintro <intro folder>
+//   divuvad-checkintro --files
+//   divuvad-checkintro --template-readme <file>
 #include "IntroRules.h"
 #include "JpegPicture.h"
 #include "RowContrast.h"
-#include "RowLabel.h"
+#include "RowFont.h"
+#include "TemplateReadme.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QRawFont>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -34,11 +40,27 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: divuvad-checkintro <intro folder>\n");
+    if (arguments.size() == 2 && arguments.at(1) == u"--files") {
+        for (const QString& name : IntroRules::FileNames())
+            std::printf("%s\n", name.toUtf8().constData());
+        return 0;
+    }
+    if (arguments.size() == 3 && arguments.at(1) == u"--template-readme") {
+        QSaveFile readme(arguments.at(2));
+        if (!readme.open(QIODevice::WriteOnly) || readme.write(TemplateReadme::Text()) < 0 || !readme.commit()) {
+            std::fprintf(stderr, "cannot write %s: %s\n", arguments.at(2).toUtf8().constData(),
+                         readme.errorString().toUtf8().constData());
+            return 1;
+        }
+        return 0;
+    }
+    if (arguments.size() != 2 || arguments.at(1).startsWith(u"--")) {
+        std::fprintf(stderr, "usage: divuvad-checkintro <intro folder>\n"
+                             "       divuvad-checkintro --files\n"
+                             "       divuvad-checkintro --template-readme <file>\n");
         return 2;
     }
-    const IntroRules rules(RowLabel::LabelFont());
+    const IntroRules rules(RowFont::Font());
     const QString fault = rules.CheckFolder(arguments.at(1));
     if (!fault.isEmpty()) {
         std::fprintf(stderr, "%s\n", fault.toUtf8().constData());

@@ -5,8 +5,8 @@
 # such a folder to start from (--intro-template). Sourced by tools/pack-release,
 # which sets $here (the source tree) and defines fail and tools_build.
 
-intro_files=(text.txt background.jpg about.txt caption.txt icon.png
-  install.bmp install_hover.bmp about.bmp about_hover.bmp exit.bmp exit_hover.bmp)
+# The files of an intro, as the program's rules compile them.
+mapfile -t intro_files < <(sed -n 's/^"\([^"]*\)",$/\1/p' "$here/intro/IntroFileNames.inc")
 
 intro_usage() {
   cat <<'USAGE'
@@ -27,64 +27,17 @@ intro_usage() {
 USAGE
 }
 
-# Writes the default intro into the new folder $1.
+# Writes the default intro into the new folder $1, with the rules for people
+# (README.txt, which divuvad-checkintro writes from the rules: the target
+# template-readme) and the picture of the layout.
 intro_write_template() {
   local dir=$1
   [ -e "$dir" ] && fail "$dir exists already: the template goes into a new folder"
   mkdir -p "$dir" || fail "cannot make the folder $dir"
   local name
-  for name in "${intro_files[@]}" layout.png; do
+  for name in "${intro_files[@]}" README.txt layout.png; do
     cp "$here/assets/$name" "$dir/$name" || fail "cannot write $dir/$name"
   done
-  cat >"$dir/README.txt" <<'README'
-The intro of a release: what the program shows and types. Change any file,
-or delete it to keep the default, then make the release with
-    tools/pack-release --intro THIS_FOLDER ART_DIR MUSIC.mp3 OUT_DIR
-To see it as the release shows it while you change it, keep a preview open:
-    tools/pack-release --preview --intro THIS_FOLDER [MUSIC.mp3]
-Every saved file shows within a second; a file that is refused is shown
-with what is wrong until it is mended. Down and Up step a line, Home goes to
-the start of the text, G outlines the rows, the buttons and the close spot.
-
-Where it lies (layout.png shows it on the default picture): the text is
-BLACK, in seven rows from x 176 to x 448, the window's right edge (273 px
-wide); row 1 stands at y 240, each further row 20 px lower, each 25 px high,
-so the rows cover y 240 to 384. Keep the picture light there: a row whose
-picture is too dark for black text (a WCAG contrast under 3:1) is warned
-about, not refused. The buttons stand at install x 192-272, y 400-440,
-about x 296-368, y 400-440, exit x 384-432, y 400-432; a press at the close
-spot (x 321-379, y 194-212, on the logo's last letter) closes the window.
-The window shows x 0-448 and y 0-472 of the picture.
-
-text.txt        the announcement that the typewriter types, one row per line;
-                UTF-8, 1 to 999 lines; an empty line is a blank row; every
-                line must fit the row (273 px in the rows' font, the width
-                of the longest default lines) and every character must be
-                in the font; no tabs; at most 1 MiB
-background.jpg  the window's picture: a JPEG of exactly 450 x 475 pixels
-                as stored (the window shows 449 x 473 of it), colour or
-                grey, not CMYK, not turned by its EXIF orientation, whole,
-                at most 8 MiB; its metadata (EXIF, XMP, comments) is dropped
-about.txt       the About box's text: UTF-8, 1 to 12 lines of at most 60
-                characters, no tabs; a character that DejaVu Sans lacks is
-                warned about, since the box may show it as an empty box
-caption.txt     the caption of the box that says the art pack is unpacked:
-                one line of 1 to 40 characters, no tabs; warned about as
-                about.txt is
-icon.png        the window's and the taskbar's icon: a square PNG of
-                32 x 32 to 1024 x 1024
-install.bmp, install_hover.bmp, about.bmp, about_hover.bmp, exit.bmp,
-exit_hover.bmp  the buttons and their pictures under the mouse: BMPs of the
-                same sizes as these (install 79 x 35, about 73 x 36,
-                exit 50 x 33); the colour of the bottom-left pixel, pure
-                magenta (255, 0, 255) in these, is see-through; each
-                must decode whole, at most 1 MiB
-
-Every file must be a file itself: links, FIFOs and devices are refused.
-
-The packer checks every file before it builds anything and names the file,
-line and column of what it refuses.
-README
   echo "pack-release: wrote the default intro to $dir"
 }
 

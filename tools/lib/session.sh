@@ -51,7 +51,7 @@ open_release_session() {
   start_session "$work"
 }
 
-# The intro window stands at 199,147 (app/WindowLayout.h); these are its
+# The intro window stands at 199,147 (intro/WindowLayout.h); these are its
 # buttons' centres on the screen. A move to where the pointer already is
 # would wait forever, so install is reached from off the button.
 click_install() { xdotool mousemove --sync 300 300 mousemove --sync 431 567 click 1; }

@@ -8,7 +8,7 @@
 #include "Application.h"
 #include "IntroWindow.h"
 #include "ClickablePicture.h"
-#include "RowLabel.h"
+#include "RowFont.h"
 #include "Typewriter.h"
 
 #include <QIcon>
@@ -29,7 +29,7 @@ void Say(const QString& line)
 IntroPreview::IntroPreview(const QString& introFolder, const QString& programFolder, bool music, IntroFiles defaults)
     : folder_(introFolder)
     , defaults_(std::move(defaults))
-    , rules_(RowLabel::LabelFont())
+    , rules_(RowFont::Font())
 {
     // The window starts on the defaults, which Load replaces at once unless
     // the folder is refused.

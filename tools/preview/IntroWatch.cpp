@@ -1,6 +1,6 @@
 #include "IntroWatch.h"
 
-#include "IntroFiles.h"
+#include "IntroRules.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -35,7 +35,7 @@ IntroWatch::Snapshot IntroWatch::Take() const
             // size and time tell a change well enough.
             seen += ':' + QByteArray::number(entry.size()) + ':'
                 + QByteArray::number(entry.lastModified().toMSecsSinceEpoch());
-        } else if (entry.isFile() && IntroFiles::Names().contains(entry.fileName())) {
+        } else if (entry.isFile() && IntroRules::FileNames().contains(entry.fileName())) {
             QFile file(entry.filePath());
             seen = file.open(QIODevice::ReadOnly) ? QByteArray("file:") + file.readAll() : QByteArray("unreadable");
         }
@@ -53,7 +53,7 @@ void IntroWatch::WatchPaths()
     if (watcher_.directories().isEmpty())
         watcher_.addPath(folder_);
     QStringList files;
-    for (const QString& name : IntroFiles::Names()) {
+    for (const QString& name : IntroRules::FileNames()) {
         const QString path = QDir(folder_).filePath(name);
         if (QFileInfo(path).isFile())
             files.append(path);

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 // The rules for a group's intro folder: which files it may hold and what
 // each must be for the program to show it as it shows the default. Each
 // check gives the first thing wrong as one sentence that names the file,
@@ -23,9 +25,10 @@ public:
     // them; a QGuiApplication must exist.
     explicit IntroRules(const QFont& rowFont);
 
-    // The files that an intro folder may hold, in the order of the checks.
-    // README.txt, the rules for people, and layout.png, the picture of
-    // where everything lies, are allowed and not read.
+    // The files that an intro folder may hold, in the order of the checks,
+    // as IntroFileNames.inc lists them. README.txt, the rules for people,
+    // and layout.png, the picture of where everything lies, are allowed and
+    // not read.
     static const QStringList& FileNames();
 
     // The room of a row, from its left edge to the window's right edge.
@@ -38,13 +41,30 @@ public:
     static constexpr QSize BackgroundSize = WindowLayout::Background.size();
     // Limits that no real file of an intro comes near, so that a mistaken
     // file costs neither the build's memory nor the program's. cmake/
-    // IntroFolder.cmake holds the same byte limits for a build by hand.
+    // IntroFolder.cmake holds the same byte limits for a build by hand, and
+    // tst_intro_rules holds the two the same.
     static constexpr qint64 LargestTextFile = qint64(1) << 20;
     static constexpr qint64 LargestPictureFile = qint64(8) << 20;
     static constexpr qint64 LargestButtonFile = qint64(1) << 20;
     // X11 takes an icon of at most 16 MiB in one request; the window is
     // given the icon in the sizes a desktop asks for, made from this.
     static constexpr int LargestIcon = 1024;
+
+    // The size of a button's two pictures, the normal one and the one under
+    // the mouse, named by the button's word. A group's must have the size
+    // of the default, which tools/assetgen draws at these sizes.
+    struct ButtonPicture {
+        const char* button;
+        QSize size;
+    };
+    static constexpr std::array<ButtonPicture, 3> ButtonPictures{{
+        {"install", QSize(79, 35)},
+        {"about", QSize(73, 36)},
+        {"exit", QSize(50, 33)},
+    }};
+    // The size that the button picture `name` (install.bmp,
+    // about_hover.bmp, ...) must have; an empty size for another name.
+    static QSize ButtonPictureSize(const QString& name);
 
     // The most bytes that the file `name` of an intro may hold.
     static qint64 LargestFile(const QString& name);

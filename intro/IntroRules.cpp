@@ -134,13 +134,6 @@ QString ToString(const QList<char32_t>& codePoints)
     return QString::fromUcs4(codePoints.constData(), codePoints.size());
 }
 
-// The size of a default button picture, which a group's must have.
-QSize DefaultSize(const QString& name)
-{
-    QFile file(QStringLiteral(":/assets/") + name);
-    return file.open(QIODevice::ReadOnly) ? BmpPicture::ReadSize(file.readAll()) : QSize();
-}
-
 QString MiB(qint64 bytes)
 {
     return QStringLiteral("%1 MiB (%2 bytes)").arg(bytes >> 20).arg(bytes);
@@ -159,7 +152,7 @@ QString WhatItMustBe(const QString& name)
         return QStringLiteral("it must be a JPEG of ") + SizeText(IntroRules::BackgroundSize);
     if (name == u"icon.png")
         return QStringLiteral("it must be a square PNG of at least ") + SizeText({IntroRules::SmallestIcon, IntroRules::SmallestIcon});
-    return QStringLiteral("it must be a BMP of ") + SizeText(DefaultSize(name));
+    return QStringLiteral("it must be a BMP of ") + SizeText(IntroRules::ButtonPictureSize(name));
 }
 
 // The kind of picture that a file's first bytes show, for a picture under
@@ -264,8 +257,7 @@ QString CheckBitmap(const QString& name, const QByteArray& content)
     const QSize size = BmpPicture::ReadSize(content, &fault);
     if (!fault.isEmpty())
         return QStringLiteral("%1 cannot be decoded: %2; %3").arg(name, fault, WhatItMustBe(name));
-    // The defaults' sizes are those of the default pictures themselves.
-    const QSize wanted = DefaultSize(name);
+    const QSize wanted = IntroRules::ButtonPictureSize(name);
     if (size != wanted)
         return QStringLiteral("%1 is %2; the picture must be %3, as the default is")
             .arg(name, SizeText(size), SizeText(wanted));
@@ -313,16 +305,27 @@ qint64 IntroRules::LargestFile(const QString& name)
     return LargestPictureFile;
 }
 
+QSize IntroRules::ButtonPictureSize(const QString& name)
+{
+    for (const ButtonPicture& picture : ButtonPictures) {
+        const QString button = QString::fromLatin1(picture.button);
+        if (name == button + QStringLiteral(".bmp") || name == button + QStringLiteral("_hover.bmp"))
+            return picture.size;
+    }
+    return {};
+}
+
 const QStringList& IntroRules::FileNames()
 {
-    static const QStringList names{
-        QStringLiteral("text.txt"),        QStringLiteral("background.jpg"),
-        QStringLiteral("about.txt"),       QStringLiteral("caption.txt"),
-        QStringLiteral("icon.png"),        QStringLiteral("install.bmp"),
-        QStringLiteral("install_hover.bmp"), QStringLiteral("about.bmp"),
-        QStringLiteral("about_hover.bmp"), QStringLiteral("exit.bmp"),
-        QStringLiteral("exit_hover.bmp"),
-    };
+    static const QStringList names = [] {
+        const char* const listed[] = {
+#include "IntroFileNames.inc"
+        };
+        QStringList list;
+        for (const char* name : listed)
+            list.append(QString::fromLatin1(name));
+        return list;
+    }();
     return names;
 }
 

@@ -13,9 +13,6 @@
 // a folder checks it with the intro's rules first.
 class IntroFiles {
 public:
-    // The files of an intro, texts first, then the pictures.
-    static const QStringList& Names();
-
     // The intro that the build gave the program.
     static IntroFiles BuiltIn();
     // The built-in intro with every file of `folder` that has an intro's
@@ -25,7 +22,8 @@ public:
     // The same with `defaults` for the files that the folder lacks.
     static IntroFiles FromFolder(const QString& folder, const IntroFiles& defaults);
 
-    // The bytes of the file `name`, one of Names(); empty for another name.
+    // The bytes of the file `name`, one of IntroRules::FileNames(); empty
+    // for another name.
     QByteArray File(const QString& name) const { return files_.value(name); }
     void SetFile(const QString& name, const QByteArray& bytes) { files_.insert(name, bytes); }
 

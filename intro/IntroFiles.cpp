@@ -1,5 +1,6 @@
 #include "IntroFiles.h"
 
+#include "IntroRules.h"
 #include "IntroSettings.h"
 
 #include <QDir>
@@ -16,24 +17,15 @@ QByteArray ReadFile(const QString& path, bool& read)
 
 } // namespace
 
-const QStringList& IntroFiles::Names()
-{
-    static const QStringList names{
-        QStringLiteral("text.txt"),          QStringLiteral("about.txt"),      QStringLiteral("caption.txt"),
-        QStringLiteral("background.jpg"),    QStringLiteral("icon.png"),       QStringLiteral("install.bmp"),
-        QStringLiteral("install_hover.bmp"), QStringLiteral("about.bmp"),      QStringLiteral("about_hover.bmp"),
-        QStringLiteral("exit.bmp"),          QStringLiteral("exit_hover.bmp"),
-    };
-    return names;
-}
-
 IntroFiles IntroFiles::BuiltIn()
 {
     IntroFiles intro;
     intro.SetFile(QStringLiteral("text.txt"), IntroSettings::TextFile().toByteArray());
     intro.SetFile(QStringLiteral("about.txt"), IntroSettings::AboutFile().toByteArray());
     intro.SetFile(QStringLiteral("caption.txt"), IntroSettings::CaptionFile().toByteArray());
-    for (const QString& name : Names().sliced(3)) {
+    for (const QString& name : IntroRules::FileNames()) {
+        if (name.endsWith(u".txt"))
+            continue;
         bool read = false;
         intro.SetFile(name, ReadFile(IntroSettings::Picture(name), read));
     }
@@ -49,7 +41,7 @@ IntroFiles IntroFiles::FromFolder(const QString& folder, const IntroFiles& defau
 {
     IntroFiles intro = defaults;
     const QDir dir(folder);
-    for (const QString& name : Names()) {
+    for (const QString& name : IntroRules::FileNames()) {
         bool read = false;
         const QByteArray bytes = ReadFile(dir.filePath(name), read);
         if (read)
