@@ -1,6 +1,7 @@
 #include "FileTree.h"
 #include "WindowLayout.h"
 #include "OnScreen.h"
+#include "PackerRun.h"
 #include "PulseServer.h"
 #include "RarFixture.h"
 #include "XSession.h"
@@ -167,15 +168,14 @@ private slots:
                        {{"about.txt", QStringLiteral("FROST été 02\nTHE NORTHWIND CREW\n").toUtf8()},
                         {"caption.txt", "Northwind\n"}});
 
-        int code = -1;
-        const QString packed = Run(DIVUVAD_SOURCE_DIR "/tools/pack-release",
-                                   {"--windows", "--build-dir", DIVUVAD_WINDOWS_PACKER_BUILD_DIR, "--name", "divuvad02", "--password-file",
-                                    work_.filePath("password"), "--intro", work_.filePath("intro"), art_,
-                                    work_.filePath("tone.mp3"), releases_.path()},
-                                   code, 2400000);
-        QVERIFY2(code == 0, qPrintable(packed));
+        const PackerRun packed = PackerRun::Pack(
+            {"--windows", "--build-dir", DIVUVAD_WINDOWS_PACKER_BUILD_DIR, "--name", "divuvad02", "--password-file",
+             work_.filePath("password"), "--intro", work_.filePath("intro"), art_, work_.filePath("tone.mp3"),
+             releases_.path()},
+            QProcessEnvironment::systemEnvironment(), 2400000);
+        QVERIFY2(packed.exitCode == 0, qPrintable(packed.output));
         zip_ = releases_.filePath("divuvad02-windows.zip");
-        QVERIFY2(QFileInfo(zip_).isFile(), qPrintable(packed));
+        QVERIFY2(QFileInfo(zip_).isFile(), qPrintable(packed.output));
 
         // The sound server gives the test a home of its own, so it starts
         // after the packer, which finds the Windows dependencies in the
@@ -191,6 +191,7 @@ private slots:
         qputenv("WINEDLLOVERRIDES", "mscoree,mshtml=");
         qputenv("LANG", "C.UTF-8");
         qputenv("DISPLAY", x_.Display().toUtf8());
+        int code = -1;
         const QString booted = Run(DIVUVAD_WINE64, {"wineboot", "-i"}, code, 300000);
         QVERIFY2(code == 0, qPrintable(booted));
         const QString set = Run(DIVUVAD_WINE64, {"reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed",

@@ -2,6 +2,7 @@
 #include "IntroSettings.h"
 #include "JpegPicture.h"
 #include "OnScreen.h"
+#include "PackerRun.h"
 #include "ScrollTextLines.h"
 #include "TestPictures.h"
 #include "TextFileLines.h"
@@ -33,11 +34,6 @@ QByteArray Lines(int count, const QByteArray& line)
         text += line + '\n';
     return text;
 }
-
-struct PackerRun {
-    int exitCode = -1;
-    QString output;
-};
 
 // Whether two colours differ by at most `slack` in each channel: the screen
 // may hold the picture at a depth of its own.
@@ -80,14 +76,13 @@ int TypedInFirstRow(const QImage& screen, const QImage& picture)
     return typed;
 }
 
+// Within the suite's time-out of 1,500 s, so that a packer that hangs is
+// ended by the test, with all it started, and not left running by CTest.
+constexpr int PackMs = 1200000;
+
 PackerRun Pack(const QStringList& arguments)
 {
-    QProcess packer;
-    packer.setProcessChannelMode(QProcess::MergedChannels);
-    packer.start(QStringLiteral(DIVUVAD_SOURCE_DIR "/tools/pack-release"), arguments);
-    if (!packer.waitForStarted() || !packer.waitForFinished(1500000))
-        return {};
-    return {packer.exitStatus() == QProcess::NormalExit ? packer.exitCode() : -1, QString::fromUtf8(packer.readAll())};
+    return PackerRun::Pack(arguments, QProcessEnvironment::systemEnvironment(), PackMs);
 }
 
 } // namespace
