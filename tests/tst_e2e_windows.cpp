@@ -4,6 +4,8 @@
 #include "PackerRun.h"
 #include "PulseServer.h"
 #include "RarFixture.h"
+#include "ShippedArt.h"
+#include "ToneFile.h"
 #include "XSession.h"
 
 #include <QDeadlineTimer>
@@ -41,20 +43,10 @@ constexpr int BigEntrySize = 160 << 20;
 // take Wine a while to write one by one.
 Files ArtFolder()
 {
-    QByteArray picture;
-    for (int i = 0; i < 60000; ++i)
-        picture += char((i * 7919) % 251);
-    Files files;
+    Files files = ShippedArt::Files(60000, QStringLiteral("夜の街"), "the info\r\n");
     for (int i = 0; i < 3000; ++i)
         files.insert(QStringLiteral("many/%1.txt").arg(i, 4, 10, QLatin1Char('0')), QByteArray(1000, char('a' + i % 26)));
-    files.insert({
-        {BigEntry, FileTree::Noise(BigEntrySize)},
-        {"hires/skyline at night.bin", picture},
-        {"hires/夜の街/tiny.bin", picture.left(333)},
-        {"info/ÅRSBOK ñ 02.nfo", "the info\r\n"},
-        {"info/empty.txt", {}},
-        {"empty folder/", {}},
-    });
+    files.insert(BigEntry, FileTree::Noise(BigEntrySize));
     return files;
 }
 
@@ -66,18 +58,6 @@ enum class Damage { None, CutArchive, BrokenLibrary };
 // The tone the release ships: 441 Hz, whose period of 100 samples divides a
 // second, so the loop is one unbroken tone.
 constexpr double ToneHertz = 441.0;
-
-bool MakeTone(const QString& mp3)
-{
-    QProcess sox;
-    sox.start("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", mp3 + ".wav", "synth", "4", "sine",
-                      QString::number(ToneHertz), "vol", "0.5"});
-    if (!sox.waitForFinished(60000) || sox.exitCode() != 0)
-        return false;
-    QProcess lame;
-    lame.start("lame", {"--quiet", "-b", "192", mp3 + ".wav", mp3});
-    return lame.waitForFinished(60000) && lame.exitCode() == 0;
-}
 
 // The tone's pitch, from its zero crossings, as the median over stretches
 // of 200 ms that are sound all through: a gap that Wine's output leaves on
@@ -160,7 +140,7 @@ private slots:
         QVERIFY(work_.isValid());
         art_ = work_.filePath("art");
         FileTree::Make(art_, ArtFolder());
-        QVERIFY(MakeTone(work_.filePath("tone.mp3")));
+        QVERIFY(ToneFile::Make(work_.filePath("tone.mp3"), "4", 44100, 2, int(ToneHertz), {"-b", "192"}));
         FileTree::Make(work_.path(), {{"password", Password.toUtf8() + "\n"}});
         // The group's own intro reaches the Windows build as it does the
         // Linux one: here its About text and its success box's caption.

@@ -5,7 +5,7 @@
 #include "JpegPicture.h"
 #include "JpegSegments.h"
 #include "ModalBoxWatcher.h"
-#include "ShownWindow.h"
+#include "ShownWindowTest.h"
 #include "TestMain.h"
 #include "TextFileLines.h"
 #include "IntroWindow.h"
@@ -71,17 +71,10 @@ void VerifyKeyed(const QImage& shown, const QImage& bitmap)
 
 // The window of a program built with an intro folder: every file that the
 // folder gives is shown, every file that it lacks is the default.
-class IntroTest : public QObject {
+class IntroTest : public ShownWindowTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(ShownWindow::In(folder_.path(), introWindow_));
-        watcher_.Clear();
-    }
-    void cleanup() { introWindow_.reset(); }
-
     void shows_data()
     {
         QTest::addColumn<QString>("name");
@@ -108,8 +101,6 @@ private slots:
     }
 
 private:
-    QWindow* Window() const { return introWindow_->windowHandle(); }
-
     void VerifyText(const QString& expected)
     {
         const QStringList lines = TextFileStrings(Read(expected));
@@ -195,10 +186,6 @@ private:
         const QImage shot = introWindow_->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
         VerifyKeyed(shot, QImage(expected));
     }
-
-    QTemporaryDir folder_;
-    std::unique_ptr<IntroWindow> introWindow_;
-    ModalBoxWatcher watcher_;
 };
 
 DIVUVAD_TEST_MAIN(IntroTest)

@@ -3,6 +3,7 @@
 #include "JpegPicture.h"
 #include "OnScreen.h"
 #include "PackerRun.h"
+#include "ScreenColour.h"
 #include "ScrollTextLines.h"
 #include "TestPictures.h"
 #include "TextFileLines.h"
@@ -33,14 +34,6 @@ QByteArray Lines(int count, const QByteArray& line)
     for (int i = 0; i < count; ++i)
         text += line + '\n';
     return text;
-}
-
-// Whether two colours differ by at most `slack` in each channel: the screen
-// may hold the picture at a depth of its own.
-bool Near(QRgb a, QRgb b, int slack)
-{
-    return std::abs(qRed(a) - qRed(b)) <= slack && std::abs(qGreen(a) - qGreen(b)) <= slack
-        && std::abs(qBlue(a) - qBlue(b)) <= slack;
 }
 
 // The window's pixels on `screen` that are not those of `other`, but for
@@ -325,7 +318,7 @@ private slots:
                                  QPoint(400, 180), QPoint(150, 460), QPoint(440, 470)};
         const auto differs = [&](const QImage& screen) {
             for (const QPoint at : bare) {
-                if (!Near(screen.pixel(OnScreen(at)), background.pixel(at), 8))
+                if (!ScreenColour::Near(screen.pixel(OnScreen(at)), background.pixel(at), 8))
                     return QStringLiteral("picture differs at %1,%2").arg(at.x()).arg(at.y());
             }
             return QString();
@@ -341,7 +334,7 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         int unlikeDefault = 0;
         for (const QPoint at : bare)
-            unlikeDefault += Near(background.pixel(at), defaultBackground.pixel(at), 8) ? 0 : 1;
+            unlikeDefault += ScreenColour::Near(background.pixel(at), defaultBackground.pixel(at), 8) ? 0 : 1;
         QVERIFY(unlikeDefault > 3);
         QVERIFY2(!box.isEmpty(), "no box captioned Northwind Crew");
         QCOMPARE(Read(out.filePath("divuvad02/divuvad02/art.txt")), QByteArray("art\n"));

@@ -4,6 +4,7 @@
 #include "OnScreen.h"
 #include "PackerRun.h"
 #include "RarFixture.h"
+#include "ShippedArt.h"
 #include "ToneFile.h"
 #include "XSession.h"
 
@@ -42,24 +43,16 @@ const QString Password = QStringLiteral("kaleidoscope at dawn, \"quoted\" & $(no
                          QString(40, QChar(0x416));
 
 
-// An art folder as groups ship them: folders within folders, a name with
-// spaces and characters beyond ASCII, an empty folder and an empty file.
+// An art folder as groups ship them, with files of types that are
+// compressed already.
 Files ArtFolder()
 {
-    QByteArray picture;
-    for (int i = 0; i < 40000; ++i)
-        picture += char((i * 7919) % 251);
-    return {
-        {"hires/skyline at night.bin", picture},
-        {"hires/lores/tiny.bin", picture.left(333)},
-        {"info/ÅRSBOK ñ 02.nfo", "the info\n"},
-        // Compressed already: the packer stores these, whatever the case
-        // of their type.
-        {"hires/photo.jpg", FileTree::Noise(70000)},
-        {"hires/SCAN 02.PNG", FileTree::Noise(30000)},
-        {"info/empty.txt", {}},
-        {"empty folder/", {}},
-    };
+    Files files = ShippedArt::Files(40000, "lores", "the info\n");
+    // Compressed already: the packer stores these, whatever the case of
+    // their type.
+    files.insert("hires/photo.jpg", FileTree::Noise(70000));
+    files.insert("hires/SCAN 02.PNG", FileTree::Noise(30000));
+    return files;
 }
 
 // The files a release holds besides its libraries and plugins.
@@ -442,8 +435,7 @@ private slots:
         QTemporaryDir out;
 
         QProcess packer;
-        Start(packer, {"--password-file", work_.filePath("password"), slow, work_.filePath("music.mp3"), out.path()},
-              QProcessEnvironment::systemEnvironment());
+        StartSlowPack(packer, slow, out.path());
         QVERIFY(packer.waitForStarted());
         const int pid = packer.processId();
         // Whatever fails below, nothing of this run outlives the test.
@@ -494,8 +486,7 @@ private slots:
         const auto removeHuge = qScopeGuard([&] { QFile::remove(slow + "/huge.bin"); });
         QTemporaryDir out;
         QProcess packer;
-        Start(packer, {"--password-file", work_.filePath("password"), slow, work_.filePath("music.mp3"), out.path()},
-              QProcessEnvironment::systemEnvironment());
+        StartSlowPack(packer, slow, out.path());
         QVERIFY(packer.waitForStarted());
         const int pid = packer.processId();
         const auto endRun = qScopeGuard([&] {
@@ -896,6 +887,14 @@ private:
             return {};
         return slow;
     }
+    // The packer on the slow art folder, with the suite's password, which
+    // packs for long enough to be watched.
+    void StartSlowPack(QProcess& packer, const QString& slow, const QString& out)
+    {
+        Start(packer, {"--password-file", work_.filePath("password"), slow, work_.filePath("music.mp3"), out},
+              QProcessEnvironment::systemEnvironment());
+    }
+
     // The packer with the suite's kept build folder.
     static void Start(QProcess& packer, const QStringList& arguments, const QProcessEnvironment& env)
     {
