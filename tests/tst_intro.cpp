@@ -1,3 +1,4 @@
+#include "FileTree.h"
 #include "ExtractMessage.h"
 #include "WindowLayout.h"
 #include "IntroRules.h"
@@ -37,11 +38,7 @@ QString Expected(const QString& name)
     return Assets + u'/' + (name == u"icon.png" ? QStringLiteral("mainicon.ico") : name);
 }
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using FileTree::Read;
 
 // Points of the window where neither a button nor a row lies over the
 // picture.

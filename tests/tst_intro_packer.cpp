@@ -22,11 +22,7 @@ using Files = QMap<QString, QByteArray>;
 
 namespace {
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using FileTree::Read;
 
 QByteArray Lines(int count, const QByteArray& line)
 {
