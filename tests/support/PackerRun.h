@@ -24,9 +24,8 @@ public:
     // Runs the packer to its end; one that still runs after `ms` is killed
     // with its group, and the run's output says so. `started` is told the
     // packer's process id once it runs, for a test that watches its steps.
-    static PackerRun Pack(const QStringList& arguments,
-                          const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-                          int ms = 1500000, const std::function<void(qint64)>& started = {});
+    static PackerRun Pack(const QStringList& arguments, const QProcessEnvironment& env, int ms,
+                          const std::function<void(qint64)>& started = {});
 
     // Kills a started packer's whole group, if the packer still runs.
     static void End(QProcess& packer);
