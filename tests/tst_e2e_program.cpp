@@ -537,4 +537,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(EndToEndWindowTest)
-#include "tst_e2e_window.moc"
+#include "tst_e2e_program.moc"
