@@ -1,8 +1,11 @@
 #include "FileTree.h"
 #include "WindowLayout.h"
 #include "OnScreen.h"
+#include "PackerRun.h"
 #include "PulseServer.h"
 #include "RarFixture.h"
+#include "ShippedArt.h"
+#include "ToneFile.h"
 #include "XSession.h"
 
 #include <QDeadlineTimer>
@@ -40,20 +43,10 @@ constexpr int BigEntrySize = 160 << 20;
 // take Wine a while to write one by one.
 Files ArtFolder()
 {
-    QByteArray picture;
-    for (int i = 0; i < 60000; ++i)
-        picture += char((i * 7919) % 251);
-    Files files;
+    Files files = ShippedArt::Files(60000, QStringLiteral("夜の街"), "the info\r\n");
     for (int i = 0; i < 3000; ++i)
         files.insert(QStringLiteral("many/%1.txt").arg(i, 4, 10, QLatin1Char('0')), QByteArray(1000, char('a' + i % 26)));
-    files.insert({
-        {BigEntry, FileTree::Noise(BigEntrySize)},
-        {"hires/skyline at night.bin", picture},
-        {"hires/夜の街/tiny.bin", picture.left(333)},
-        {"info/ÅRSBOK ñ 02.nfo", "the info\r\n"},
-        {"info/empty.txt", {}},
-        {"empty folder/", {}},
-    });
+    files.insert(BigEntry, FileTree::Noise(BigEntrySize));
     return files;
 }
 
@@ -65,18 +58,6 @@ enum class Damage { None, CutArchive, BrokenLibrary };
 // The tone the release ships: 441 Hz, whose period of 100 samples divides a
 // second, so the loop is one unbroken tone.
 constexpr double ToneHertz = 441.0;
-
-bool MakeTone(const QString& mp3)
-{
-    QProcess sox;
-    sox.start("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", mp3 + ".wav", "synth", "4", "sine",
-                      QString::number(ToneHertz), "vol", "0.5"});
-    if (!sox.waitForFinished(60000) || sox.exitCode() != 0)
-        return false;
-    QProcess lame;
-    lame.start("lame", {"--quiet", "-b", "192", mp3 + ".wav", mp3});
-    return lame.waitForFinished(60000) && lame.exitCode() == 0;
-}
 
 // The tone's pitch, from its zero crossings, as the median over stretches
 // of 200 ms that are sound all through: a gap that Wine's output leaves on
@@ -159,7 +140,7 @@ private slots:
         QVERIFY(work_.isValid());
         art_ = work_.filePath("art");
         FileTree::Make(art_, ArtFolder());
-        QVERIFY(MakeTone(work_.filePath("tone.mp3")));
+        QVERIFY(ToneFile::Make(work_.filePath("tone.mp3"), "4", 44100, 2, int(ToneHertz), {"-b", "192"}));
         FileTree::Make(work_.path(), {{"password", Password.toUtf8() + "\n"}});
         // The group's own intro reaches the Windows build as it does the
         // Linux one: here its About text and its success box's caption.
@@ -167,15 +148,14 @@ private slots:
                        {{"about.txt", QStringLiteral("FROST été 02\nTHE NORTHWIND CREW\n").toUtf8()},
                         {"caption.txt", "Northwind\n"}});
 
-        int code = -1;
-        const QString packed = Run(DIVUVAD_SOURCE_DIR "/tools/pack-release",
-                                   {"--windows", "--build-dir", DIVUVAD_WINDOWS_PACKER_BUILD_DIR, "--name", "divuvad02", "--password-file",
-                                    work_.filePath("password"), "--intro", work_.filePath("intro"), art_,
-                                    work_.filePath("tone.mp3"), releases_.path()},
-                                   code, 2400000);
-        QVERIFY2(code == 0, qPrintable(packed));
+        const PackerRun packed = PackerRun::Pack(
+            {"--windows", "--build-dir", DIVUVAD_WINDOWS_PACKER_BUILD_DIR, "--name", "divuvad02", "--password-file",
+             work_.filePath("password"), "--intro", work_.filePath("intro"), art_, work_.filePath("tone.mp3"),
+             releases_.path()},
+            QProcessEnvironment::systemEnvironment(), 2400000);
+        QVERIFY2(packed.exitCode == 0, qPrintable(packed.output));
         zip_ = releases_.filePath("divuvad02-windows.zip");
-        QVERIFY2(QFileInfo(zip_).isFile(), qPrintable(packed));
+        QVERIFY2(QFileInfo(zip_).isFile(), qPrintable(packed.output));
 
         // The sound server gives the test a home of its own, so it starts
         // after the packer, which finds the Windows dependencies in the
@@ -191,6 +171,7 @@ private slots:
         qputenv("WINEDLLOVERRIDES", "mscoree,mshtml=");
         qputenv("LANG", "C.UTF-8");
         qputenv("DISPLAY", x_.Display().toUtf8());
+        int code = -1;
         const QString booted = Run(DIVUVAD_WINE64, {"wineboot", "-i"}, code, 300000);
         QVERIFY2(code == 0, qPrintable(booted));
         const QString set = Run(DIVUVAD_WINE64, {"reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed",

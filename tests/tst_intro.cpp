@@ -1,3 +1,4 @@
+#include "FileTree.h"
 #include "WindowLayout.h"
 #include "IntroRules.h"
 #include "IntroSettings.h"
@@ -5,7 +6,7 @@
 #include "JpegPicture.h"
 #include "JpegSegments.h"
 #include "ModalBoxWatcher.h"
-#include "ShownWindow.h"
+#include "ShownWindowTest.h"
 #include "TestMain.h"
 #include "TextFileLines.h"
 #include "IntroWindow.h"
@@ -37,11 +38,7 @@ QString Expected(const QString& name)
     return Assets + u'/' + (name == u"icon.png" ? QStringLiteral("mainicon.ico") : name);
 }
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using FileTree::Read;
 
 // Points of the window where neither a button nor a row lies over the
 // picture.
@@ -71,17 +68,10 @@ void VerifyKeyed(const QImage& shown, const QImage& bitmap)
 
 // The window of a program built with an intro folder: every file that the
 // folder gives is shown, every file that it lacks is the default.
-class IntroTest : public QObject {
+class IntroTest : public ShownWindowTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(ShownWindow::In(folder_.path(), introWindow_));
-        watcher_.Clear();
-    }
-    void cleanup() { introWindow_.reset(); }
-
     void shows_data()
     {
         QTest::addColumn<QString>("name");
@@ -108,8 +98,6 @@ private slots:
     }
 
 private:
-    QWindow* Window() const { return introWindow_->windowHandle(); }
-
     void VerifyText(const QString& expected)
     {
         const QStringList lines = TextFileStrings(Read(expected));
@@ -193,10 +181,6 @@ private:
         const QImage shot = introWindow_->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
         VerifyKeyed(shot, QImage(expected));
     }
-
-    QTemporaryDir folder_;
-    std::unique_ptr<IntroWindow> introWindow_;
-    ModalBoxWatcher watcher_;
 };
 
 DIVUVAD_TEST_MAIN(IntroTest)

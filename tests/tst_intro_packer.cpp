@@ -3,6 +3,8 @@
 #include "IntroRules.h"
 #include "JpegPicture.h"
 #include "OnScreen.h"
+#include "PackerRun.h"
+#include "ScreenColour.h"
 #include "ScrollTextLines.h"
 #include "TestPictures.h"
 #include "TemplateReadme.h"
@@ -22,11 +24,7 @@ using Files = QMap<QString, QByteArray>;
 
 namespace {
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using FileTree::Read;
 
 QByteArray Lines(int count, const QByteArray& line)
 {
@@ -34,19 +32,6 @@ QByteArray Lines(int count, const QByteArray& line)
     for (int i = 0; i < count; ++i)
         text += line + '\n';
     return text;
-}
-
-struct PackerRun {
-    int exitCode = -1;
-    QString output;
-};
-
-// Whether two colours differ by at most `slack` in each channel: the screen
-// may hold the picture at a depth of its own.
-bool Near(QRgb a, QRgb b, int slack)
-{
-    return std::abs(qRed(a) - qRed(b)) <= slack && std::abs(qGreen(a) - qGreen(b)) <= slack
-        && std::abs(qBlue(a) - qBlue(b)) <= slack;
 }
 
 // The window's pixels on `screen` that are not those of `other`, but for
@@ -82,14 +67,13 @@ int TypedInFirstRow(const QImage& screen, const QImage& picture)
     return typed;
 }
 
+// Within the suite's time-out of 1,500 s, so that a packer that hangs is
+// ended by the test, with all it started, and not left running by CTest.
+constexpr int PackMs = 1200000;
+
 PackerRun Pack(const QStringList& arguments)
 {
-    QProcess packer;
-    packer.setProcessChannelMode(QProcess::MergedChannels);
-    packer.start(QStringLiteral(DIVUVAD_SOURCE_DIR "/tools/pack-release"), arguments);
-    if (!packer.waitForStarted() || !packer.waitForFinished(1500000))
-        return {};
-    return {packer.exitStatus() == QProcess::NormalExit ? packer.exitCode() : -1, QString::fromUtf8(packer.readAll())};
+    return PackerRun::Pack(arguments, QProcessEnvironment::systemEnvironment(), PackMs);
 }
 
 } // namespace
@@ -334,7 +318,7 @@ private slots:
                                  QPoint(400, 180), QPoint(150, 460), QPoint(440, 470)};
         const auto differs = [&](const QImage& screen) {
             for (const QPoint at : bare) {
-                if (!Near(screen.pixel(OnScreen(at)), background.pixel(at), 8))
+                if (!ScreenColour::Near(screen.pixel(OnScreen(at)), background.pixel(at), 8))
                     return QStringLiteral("picture differs at %1,%2").arg(at.x()).arg(at.y());
             }
             return QString();
@@ -350,7 +334,7 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         int unlikeDefault = 0;
         for (const QPoint at : bare)
-            unlikeDefault += Near(background.pixel(at), defaultBackground.pixel(at), 8) ? 0 : 1;
+            unlikeDefault += ScreenColour::Near(background.pixel(at), defaultBackground.pixel(at), 8) ? 0 : 1;
         QVERIFY(unlikeDefault > 3);
         QVERIFY2(!box.isEmpty(), "no box captioned Northwind Crew");
         QCOMPARE(Read(out.filePath("divuvad02/divuvad02/art.txt")), QByteArray("art\n"));

@@ -1,3 +1,4 @@
+#include "FileTree.h"
 #include "BmpPicture.h"
 #include "IconSizes.h"
 #include "WindowLayout.h"
@@ -40,11 +41,7 @@ QByteArray Lines(int count, const QByteArray& line)
     return text;
 }
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using FileTree::Read;
 
 const QString Assets = QStringLiteral(DIVUVAD_ASSETS);
 

@@ -2,7 +2,9 @@
 #include "FileTree.h"
 #include "InstallRun.h"
 #include "OnScreen.h"
+#include "PackerRun.h"
 #include "RarFixture.h"
+#include "ShippedArt.h"
 #include "ToneFile.h"
 #include "XSession.h"
 
@@ -18,6 +20,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <csignal>
 #include <thread>
 
@@ -40,33 +43,20 @@ const QString Password = QStringLiteral("kaleidoscope at dawn, \"quoted\" & $(no
                          QString(40, QChar(0x416));
 
 
-// An art folder as groups ship them: folders within folders, a name with
-// spaces and characters beyond ASCII, an empty folder and an empty file.
+// An art folder as groups ship them, with files of types that are
+// compressed already.
 Files ArtFolder()
 {
-    QByteArray picture;
-    for (int i = 0; i < 40000; ++i)
-        picture += char((i * 7919) % 251);
-    return {
-        {"hires/skyline at night.bin", picture},
-        {"hires/lores/tiny.bin", picture.left(333)},
-        {"info/ÅRSBOK ñ 02.nfo", "the info\n"},
-        // Compressed already: the packer stores these, whatever the case
-        // of their type.
-        {"hires/photo.jpg", FileTree::Noise(70000)},
-        {"hires/SCAN 02.PNG", FileTree::Noise(30000)},
-        {"info/empty.txt", {}},
-        {"empty folder/", {}},
-    };
+    Files files = ShippedArt::Files(40000, "lores", "the info\n");
+    // Compressed already: the packer stores these, whatever the case of
+    // their type.
+    files.insert("hires/photo.jpg", FileTree::Noise(70000));
+    files.insert("hires/SCAN 02.PNG", FileTree::Noise(30000));
+    return files;
 }
 
 // The files a release holds besides its libraries and plugins.
 const QStringList ReleaseTop{"ap_o2.rar", "divuvad", "divuvad02.mp3", "lib/", "libunrar.so.5", "plugins/", "qt.conf"};
-
-struct PackerRun {
-    int exitCode = -1;
-    QString output;
-};
 
 // What a bad-input row sets up beside its arguments.
 enum Setup {
@@ -86,13 +76,19 @@ enum Setup {
 constexpr int CheckMs = 60000;
 constexpr int BuildMs = 1500000;
 
-// The processes below `root`, each with its start time, so that a process
-// that ends and whose number is taken again is not mistaken for it.
-QMap<int, QByteArray> Descendants(int root)
+// A live process as /proc/PID/stat shows it.
+struct Process {
+    int parent = 0;
+    int group = 0;
+    // Its start time and name, so that a process that ends and whose number
+    // is taken again is not mistaken for it.
+    QByteArray identity;
+};
+
+// Every live process, by its number.
+QMap<int, Process> Processes()
 {
-    QMap<int, int> parents;
-    QMap<int, QByteArray> starts;
-    QMap<int, QByteArray> names;
+    QMap<int, Process> table;
     QDirIterator processes("/proc", {"[0-9]*"}, QDir::Dirs);
     while (processes.hasNext()) {
         QFile stat(processes.next() + "/stat");
@@ -104,22 +100,44 @@ QMap<int, QByteArray> Descendants(int root)
         if (close < 0 || fields.size() < 20 || fields[0] == "Z")
             continue;
         const int pid = line.left(line.indexOf(' ')).toInt();
-        parents.insert(pid, fields[1].toInt());
-        starts.insert(pid, fields[19]);
-        names.insert(pid, line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1));
+        table.insert(pid, {fields[1].toInt(), fields[2].toInt(),
+                           fields[19] + " " + line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1)});
     }
+    return table;
+}
+
+// The processes below `root`, each with its identity.
+QMap<int, QByteArray> Descendants(int root, const QMap<int, Process>& table = Processes())
+{
     QMap<int, QByteArray> found;
     bool more = true;
     while (more) {
         more = false;
-        for (auto it = parents.begin(); it != parents.end(); ++it) {
-            if (!found.contains(it.key()) && (it.value() == root || found.contains(it.value()))) {
-                found.insert(it.key(), starts.value(it.key()) + " " + names.value(it.key()));
+        for (auto it = table.begin(); it != table.end(); ++it) {
+            if (!found.contains(it.key()) && (it->parent == root || found.contains(it->parent))) {
+                found.insert(it.key(), it->identity);
                 more = true;
             }
         }
     }
     return found;
+}
+
+// The packer's own processes: itself, the processes below it, and those of
+// its process group, which holds a step whose parent ended before it too.
+// Nothing else on the machine: other suites run at the same time, and some
+// hand a password of their own, or this one, to rar or unrar.
+QSet<int> PackersProcesses(int packer)
+{
+    const QMap<int, Process> table = Processes();
+    QSet<int> own{packer};
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        if (it->group == packer)
+            own.insert(it.key());
+    }
+    const QList<int> below = Descendants(packer, table).keys();
+    own.unite(QSet<int>(below.begin(), below.end()));
+    return own;
 }
 
 // Each entry's compression as `unrar lt` shows it ("RAR 5.0(v50) -m0 ..."),
@@ -417,17 +435,11 @@ private slots:
         QTemporaryDir out;
 
         QProcess packer;
-        Start(packer, {"--password-file", work_.filePath("password"), slow, work_.filePath("music.mp3"), out.path()},
-              QProcessEnvironment::systemEnvironment());
+        StartSlowPack(packer, slow, out.path());
         QVERIFY(packer.waitForStarted());
         const int pid = packer.processId();
         // Whatever fails below, nothing of this run outlives the test.
-        const auto endRun = qScopeGuard([&] {
-            if (packer.state() != QProcess::NotRunning) {
-                kill(-pid, SIGKILL);
-                packer.waitForFinished(10000);
-            }
-        });
+        const auto endRun = qScopeGuard([&] { PackerRun::End(packer); });
         QMap<int, QByteArray> started;
         QDeadlineTimer deadline(CheckMs);
         bool packing = false;
@@ -474,17 +486,14 @@ private slots:
         const auto removeHuge = qScopeGuard([&] { QFile::remove(slow + "/huge.bin"); });
         QTemporaryDir out;
         QProcess packer;
-        Start(packer, {"--password-file", work_.filePath("password"), slow, work_.filePath("music.mp3"), out.path()},
-              QProcessEnvironment::systemEnvironment());
+        StartSlowPack(packer, slow, out.path());
         QVERIFY(packer.waitForStarted());
         const int pid = packer.processId();
         const auto endRun = qScopeGuard([&] {
             if (packer.state() != QProcess::NotRunning) {
                 kill(pid, SIGTERM);
-                if (!packer.waitForFinished(CheckMs)) {
-                    kill(-pid, SIGKILL);
-                    packer.waitForFinished(10000);
-                }
+                if (!packer.waitForFinished(CheckMs))
+                    PackerRun::End(packer);
             }
         });
         const QRegularExpression said("^pack-release: packing the art: (\\d+)% \\((\\d+) s\\)$",
@@ -507,25 +516,28 @@ private slots:
 
     void releaseRestoresTheArtFolder()
     {
-        // Every process's command line is read while the packer runs.
+        // The command line of every process of the packer's is read while
+        // it runs.
         std::atomic<bool> packing = true;
+        std::atomic<int> packer = 0;
         std::atomic<int> sightings = 0;
         std::atomic<int> looks = 0;
         QByteArray seenIn;
         std::thread watcher([&] {
             const QByteArray secret = Password.toUtf8().left(16);
             while (packing) {
-                QDirIterator processes("/proc", {"[0-9]*"}, QDir::Dirs);
-                while (processes.hasNext()) {
-                    QFile cmdline(processes.next() + "/cmdline");
-                    const QByteArray line = cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll() : QByteArray();
-                    if (line.contains(secret)) {
-                        ++sightings;
-                        // The command line, without the secret itself.
-                        seenIn = QByteArray(line).replace('\0', ' ').left(line.indexOf(secret)) + "...";
+                if (packer != 0) {
+                    for (int pid : PackersProcesses(packer)) {
+                        QFile cmdline("/proc/" + QString::number(pid) + "/cmdline");
+                        const QByteArray line = cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll() : QByteArray();
+                        if (line.contains(secret)) {
+                            ++sightings;
+                            // The command line, without the secret itself.
+                            seenIn = QByteArray(line).replace('\0', ' ').left(line.indexOf(secret)) + "...";
+                        }
                     }
+                    ++looks;
                 }
-                ++looks;
                 QThread::msleep(5);
             }
         });
@@ -537,7 +549,7 @@ private slots:
         const PackerRun run =
             Pack({"--name", "divuvad02", "--password-file", work_.filePath("password"), art_, work_.filePath("mu;sic.mp3"),
                   releases},
-                 env);
+                 env, BuildMs, [&](qint64 pid) { packer = int(pid); });
         packing = false;
         watcher.join();
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
@@ -688,12 +700,9 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, says);
-        QProcess packer;
-        packer.setProcessChannelMode(QProcess::MergedChannels);
-        packer.start(DIVUVAD_SOURCE_DIR "/tools/pack-release", arguments);
-        QVERIFY(packer.waitForFinished(CheckMs));
-        const QString output = QString::fromUtf8(packer.readAll());
-        QCOMPARE(packer.exitCode(), 2);
+        const PackerRun run = PackerRun::Pack(arguments, QProcessEnvironment::systemEnvironment(), CheckMs);
+        const QString output = run.output;
+        QVERIFY2(run.exitCode == 2, qPrintable(output));
         const QStringList lines = output.trimmed().split('\n');
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0], "pack-release: " + says);
@@ -878,20 +887,18 @@ private:
             return {};
         return slow;
     }
-    // The packer in a process group of its own, so that a run the test
-    // ends takes everything it started along. A test started in the
-    // background of a shell inherits SIGINT ignored, which the packer could
-    // then not catch; it gets the default back.
+    // The packer on the slow art folder, with the suite's password, which
+    // packs for long enough to be watched.
+    void StartSlowPack(QProcess& packer, const QString& slow, const QString& out)
+    {
+        Start(packer, {"--password-file", work_.filePath("password"), slow, work_.filePath("music.mp3"), out},
+              QProcessEnvironment::systemEnvironment());
+    }
+
+    // The packer with the suite's kept build folder.
     static void Start(QProcess& packer, const QStringList& arguments, const QProcessEnvironment& env)
     {
-        packer.setProcessChannelMode(QProcess::MergedChannels);
-        packer.setProcessEnvironment(env);
-        packer.setChildProcessModifier([] {
-            setpgid(0, 0);
-            std::signal(SIGINT, SIG_DFL);
-        });
-        packer.start(DIVUVAD_SOURCE_DIR "/tools/pack-release",
-                     QStringList{"--build-dir", DIVUVAD_PACKER_BUILD_DIR} + arguments);
+        PackerRun::Start(packer, QStringList{"--build-dir", DIVUVAD_PACKER_BUILD_DIR} + arguments, env);
     }
 
     // Ninja's log of the packer's build: each output with the times and the
@@ -911,20 +918,10 @@ private:
     }
 
     static PackerRun Pack(const QStringList& arguments,
-                          const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), int ms = BuildMs)
+                          const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), int ms = BuildMs,
+                          const std::function<void(qint64)>& started = {})
     {
-        QProcess packer;
-        Start(packer, arguments, env);
-        if (!packer.waitForStarted())
-            return {};
-        if (!packer.waitForFinished(ms)) {
-            kill(-packer.processId(), SIGKILL);
-            packer.waitForFinished(10000);
-            return {-1, "the packer still ran after " + QString::number(ms / 1000) + " s: " +
-                            QString::fromUtf8(packer.readAll())};
-        }
-        return {packer.exitStatus() == QProcess::NormalExit ? packer.exitCode() : -1,
-                QString::fromUtf8(packer.readAll())};
+        return PackerRun::Pack(QStringList{"--build-dir", DIVUVAD_PACKER_BUILD_DIR} + arguments, env, ms, started);
     }
 
     // A folder of links to every program on the PATH but one.

@@ -1,5 +1,6 @@
 #include "WindowLayout.h"
 #include "OnScreen.h"
+#include "ScreenColour.h"
 #include "XSession.h"
 
 #include <QDeadlineTimer>
@@ -22,11 +23,10 @@ constexpr QRgb WarningColour = 0xffffc400;
 constexpr QPoint Bare{300, 200};
 constexpr QPoint Note{10, 10};
 
-bool Near(QRgb a, QRgb b, int tolerance = 10)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
-        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
+using ScreenColour::Near;
+
+// How far the screen's colours may lie from those the preview paints.
+constexpr int Slack = 10;
 
 // A background of one colour, with the box of row `darkRow` (0: none)
 // black.
@@ -89,7 +89,7 @@ private slots:
         Write("text.txt", "II\nII\nII\nII\nII\n");
         QVERIFY(Background(qRgb(220, 220, 220)).save(folder_.filePath("background.jpg"), "JPEG", 100));
         Start();
-        QVERIFY2(Until([](const QImage& screen) { return Near(screen.pixel(OnScreen(Bare)), qRgb(220, 220, 220)); }),
+        QVERIFY2(Until([](const QImage& screen) { return Near(screen.pixel(OnScreen(Bare)), qRgb(220, 220, 220), Slack); }),
                  "the folder's picture is not shown");
 
         const QString replacement = folder_.filePath("new.jpg.tmp");
@@ -97,7 +97,7 @@ private slots:
         QVERIFY(std::rename(QFile::encodeName(replacement).constData(),
                             QFile::encodeName(folder_.filePath("background.jpg")).constData())
                 == 0);
-        QVERIFY2(Until([](const QImage& screen) { return Near(screen.pixel(OnScreen(Bare)), qRgb(250, 200, 120)); }),
+        QVERIFY2(Until([](const QImage& screen) { return Near(screen.pixel(OnScreen(Bare)), qRgb(250, 200, 120), Slack); }),
                  "the changed picture is not shown");
 
         // Three lines on: the first rows hold the narrow lines.
@@ -118,17 +118,17 @@ private slots:
     {
         QVERIFY(Background(qRgb(220, 220, 220)).save(folder_.filePath("background.jpg"), "JPEG", 100));
         Start();
-        QVERIFY(Until([](const QImage& screen) { return Near(screen.pixel(OnScreen(Note)), qRgb(220, 220, 220)); }));
+        QVERIFY(Until([](const QImage& screen) { return Near(screen.pixel(OnScreen(Note)), qRgb(220, 220, 220), Slack); }));
 
         Write("text.txt", "BAD\tTAB\n");
-        QVERIFY2(Until([](const QImage& screen) { return Near(screen.pixel(OnScreen(Note)), FaultColour); }),
+        QVERIFY2(Until([](const QImage& screen) { return Near(screen.pixel(OnScreen(Note)), FaultColour, Slack); }),
                  "no message over the window");
         QVERIFY2(Says("refused: text.txt line 1, column 4: U+0009 is a control character"), output_.constData());
         QVERIFY(x_.IsShown(window_));
         QCOMPARE(program_.state(), QProcess::Running);
 
         Write("text.txt", "GOOD\n");
-        QVERIFY2(Until([](const QImage& screen) { return Near(screen.pixel(OnScreen(Note)), qRgb(220, 220, 220)); }),
+        QVERIFY2(Until([](const QImage& screen) { return Near(screen.pixel(OnScreen(Note)), qRgb(220, 220, 220), Slack); }),
                  "the message stays after the file was mended");
         QVERIFY2(Says("mended"), output_.constData());
         QVERIFY(x_.IsShown(window_));
@@ -140,9 +140,9 @@ private slots:
     {
         QVERIFY(Background(qRgb(220, 220, 220), 5).save(folder_.filePath("background.jpg"), "JPEG", 100));
         Start();
-        QVERIFY2(Until([](const QImage& screen) { return Near(screen.pixel(OnScreen(Note)), WarningColour); }),
+        QVERIFY2(Until([](const QImage& screen) { return Near(screen.pixel(OnScreen(Note)), WarningColour, Slack); }),
                  "no warning over the window");
-        QVERIFY(Near(x_.Screenshot().pixel(OnScreen(Bare)), qRgb(220, 220, 220)));
+        QVERIFY(Near(x_.Screenshot().pixel(OnScreen(Bare)), qRgb(220, 220, 220), Slack));
         QVERIFY2(Says("warning: background.jpg: the text is black, and the picture is too dark under row 5 (contrast 1."),
                  output_.constData());
     }

@@ -55,18 +55,18 @@ private slots:
     {
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("text");
-        QTest::newRow("1") << 1 << "...AND FiNALY THE VaNTOKRiL";
-        QTest::newRow("2") << 2 << "ART DiViSiON \"ZA-DOV\" iS BACK";
-        QTest::newRow("4") << 4 << "DIVUVAD 02!";
-        QTest::newRow("12") << 12 << "STATUS WiTH THiS PROD.. HELLO";
-        QTest::newRow("13") << 13 << "U FEW =)";
-        QTest::newRow("22") << 22 << "- HiRES (SPECiALLY 3D GFX OR";
-        QTest::newRow("28") << 28 << "MEMBERLiST:";
-        QTest::newRow("49") << 49 << "REST OF THE SCENE. SPECiALLY:";
-        QTest::newRow("52") << 52 << "SOME NiCE TUNES EVERYDAY -";
-        QTest::newRow("55") << 55 << "CREDiTS FOR THiS PRODUCTiON:";
-        QTest::newRow("56") << 56 << "CODE/zEPTONiUS";
-        QTest::newRow("61") << 61 << "HAS A BEGiNNiNG HAS AN END, TOO";
+        QTest::newRow("opening: the division's name") << 1 << "...AND FiNALY THE VaNTOKRiL";
+        QTest::newRow("the group is back") << 2 << "ART DiViSiON \"ZA-DOV\" iS BACK";
+        QTest::newRow("the release's name") << 4 << "DIVUVAD 02!";
+        QTest::newRow("status of this release") << 12 << "STATUS WiTH THiS PROD.. HELLO";
+        QTest::newRow("a few words to you") << 13 << "U FEW =)";
+        QTest::newRow("wanted: hires art") << 22 << "- HiRES (SPECiALLY 3D GFX OR";
+        QTest::newRow("roster heading") << 28 << "MEMBERLiST:";
+        QTest::newRow("greetings to the rest of the scene") << 49 << "REST OF THE SCENE. SPECiALLY:";
+        QTest::newRow("thanks for the tunes") << 52 << "SOME NiCE TUNES EVERYDAY -";
+        QTest::newRow("credits heading") << 55 << "CREDiTS FOR THiS PRODUCTiON:";
+        QTest::newRow("credit for the code") << 56 << "CODE/zEPTONiUS";
+        QTest::newRow("closing words") << 61 << "HAS A BEGiNNiNG HAS AN END, TOO";
     }
     void quotedLines()
     {
@@ -83,17 +83,17 @@ private slots:
         QTest::addColumn<QString>("skills");
         QTest::addColumn<int>("spacesAfterSkills");
         QTest::addColumn<QString>("role");
-        QTest::newRow("1") << 29 << 8 << 1 << "LORES/MUSiC" << 1 << "LEADER";
-        QTest::newRow("2") << 30 << 5 << 4 << "LORES" << 10 << "CO-LEADER";
-        QTest::newRow("3") << 31 << 7 << 4 << "PHP" << 14 << "MEMBER";
-        QTest::newRow("4") << 32 << 9 << 0 << "CODER" << 5 << "MEMBER";
-        QTest::newRow("5") << 33 << 8 << 1 << "HiRES" << 8 << "MEMBER";
-        QTest::newRow("6") << 34 << 8 << 1 << "LORES" << 7 << "MEMBER";
-        QTest::newRow("7") << 35 << 3 << 6 << "LORES/HiRES" << 1 << "MEMBER";
-        QTest::newRow("8") << 36 << 7 << 2 << "HiRES/ANi" << 2 << "MEMBER";
-        QTest::newRow("9") << 37 << 6 << 6 << "LORES" << 10 << "MEMBER";
-        QTest::newRow("10") << 38 << 6 << 3 << "LORES" << 10 << "TRiAL";
-        QTest::newRow("11") << 39 << 4 << 9 << "CODER" << 9 << "MEMBER";
+        QTest::newRow("the leader, lores and music") << 29 << 8 << 1 << "LORES/MUSiC" << 1 << "LEADER";
+        QTest::newRow("the co-leader, lores") << 30 << 5 << 4 << "LORES" << 10 << "CO-LEADER";
+        QTest::newRow("a member, PHP") << 31 << 7 << 4 << "PHP" << 14 << "MEMBER";
+        QTest::newRow("a coder whose handle meets its dash") << 32 << 9 << 0 << "CODER" << 5 << "MEMBER";
+        QTest::newRow("a member, hires") << 33 << 8 << 1 << "HiRES" << 8 << "MEMBER";
+        QTest::newRow("a member, lores") << 34 << 8 << 1 << "LORES" << 7 << "MEMBER";
+        QTest::newRow("a member, lores and hires, the shortest handle") << 35 << 3 << 6 << "LORES/HiRES" << 1 << "MEMBER";
+        QTest::newRow("a member, hires and animation") << 36 << 7 << 2 << "HiRES/ANi" << 2 << "MEMBER";
+        QTest::newRow("a member, lores, after a wide gap") << 37 << 6 << 6 << "LORES" << 10 << "MEMBER";
+        QTest::newRow("a trial member, lores") << 38 << 6 << 3 << "LORES" << 10 << "TRiAL";
+        QTest::newRow("a coder, the longest gap after the handle") << 39 << 4 << 9 << "CODER" << 9 << "MEMBER";
     }
     void roster()
     {

@@ -1,6 +1,6 @@
 #include "WindowLayout.h"
 #include "ModalBoxWatcher.h"
-#include "ShownWindow.h"
+#include "ShownWindowTest.h"
 #include "Application.h"
 #include "IntroWindow.h"
 #include "WestonSession.h"
@@ -14,17 +14,10 @@
 // The program's boxes on Wayland, on a headless Weston, with the Qt plugins
 // that the release ships and no others: each box has a title bar, which
 // shows its caption.
-class WaylandBoxesTest : public QObject {
+class WaylandBoxesTest : public ShownWindowTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(ShownWindow::In(folder_.path(), introWindow_));
-        watcher_.Clear();
-    }
-    void cleanup() { introWindow_.reset(); }
-
     void boxHasATitleBar_data()
     {
         QTest::addColumn<bool>("about");
@@ -57,11 +50,6 @@ private slots:
         QVERIFY2(frame.top() > frame.left() + 10,
                  qPrintable(QStringLiteral("frame %1 %2 %3 %4").arg(frame.left()).arg(frame.top()).arg(frame.right()).arg(frame.bottom())));
     }
-
-private:
-    QTemporaryDir folder_;
-    std::unique_ptr<IntroWindow> introWindow_;
-    ModalBoxWatcher watcher_;
 };
 
 int main(int argc, char* argv[])

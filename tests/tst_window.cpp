@@ -2,7 +2,7 @@
 #include "IntroSettings.h"
 #include "ModalBoxWatcher.h"
 #include "MusicSettings.h"
-#include "ShownWindow.h"
+#include "ShownWindowTest.h"
 #include "TestMain.h"
 #include "IntroWindow.h"
 #include "ClickablePicture.h"
@@ -66,17 +66,10 @@ Q_DECLARE_METATYPE(Gesture)
 
 // The intro window's rules, driven through its window handle so that the
 // modality of its message boxes applies as it does for a user.
-class WindowTest : public QObject {
+class WindowTest : public ShownWindowTest {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(ShownWindow::In(folder_.path(), introWindow_));
-        watcher_.Clear();
-    }
-    void cleanup() { introWindow_.reset(); }
-
     void layout()
     {
         QCOMPARE(introWindow_->geometry(), QRect(199, 147, 449, 473));
@@ -457,8 +450,6 @@ private slots:
     }
 
 private:
-    QWindow* Window() const { return introWindow_->windowHandle(); }
-
     void MoveGlobal(QPoint global) { QTest::mouseMove(Window(), global - Window()->position()); }
     void ReleaseGlobal(Qt::MouseButton button, QPoint global)
     {
@@ -520,10 +511,6 @@ private:
         QCOMPARE(box.buttonCount, 1);
         QVERIFY(box.applicationModal);
     }
-
-    QTemporaryDir folder_;
-    std::unique_ptr<IntroWindow> introWindow_;
-    ModalBoxWatcher watcher_;
 };
 
 DIVUVAD_TEST_MAIN(WindowTest)

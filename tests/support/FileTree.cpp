@@ -90,4 +90,10 @@ QByteArray Noise(int size)
     return bytes;
 }
 
+QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace FileTree

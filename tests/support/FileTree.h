@@ -23,6 +23,9 @@ QMap<QString, QByteArray> Snapshot(const QString& root);
 // when nothing is left.
 bool Remove(const QString& root);
 
+// The whole of the file at `path`; empty when it cannot be read.
+QByteArray Read(const QString& path);
+
 // `size` bytes that do not compress, the same on every run, for entries
 // that rar takes a while to pack and cannot shrink.
 QByteArray Noise(int size);

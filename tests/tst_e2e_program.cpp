@@ -1,5 +1,6 @@
 #include "CloseHotSpot.h"
 #include "OnScreen.h"
+#include "ScreenColour.h"
 #include "PulseServer.h"
 #include "RarFixture.h"
 #include "WestonSession.h"
@@ -48,7 +49,7 @@ private slots:
         // The picture, sampled away from the buttons and the text rows.
         for (const QPoint at : {QPoint(10, 10), QPoint(100, 100), QPoint(200, 60), QPoint(60, 350),
                                 QPoint(400, 180), QPoint(150, 460), QPoint(440, 470)}) {
-            QVERIFY2(Near(screen.pixel(OnScreen(at)), background.pixel(at), 8),
+            QVERIFY2(ScreenColour::Near(screen.pixel(OnScreen(at)), background.pixel(at), 8),
                      qPrintable(QStringLiteral("picture differs at %1,%2").arg(at.x()).arg(at.y())));
         }
         // Each plate is drawn unscaled over the picture, keyed on magenta.
@@ -67,7 +68,7 @@ private slots:
                     const QRgb shown = screen.pixel(OnScreen(on)) & 0xffffff;
                     const QRgb drawn = bitmap.pixel(x, y) & 0xffffff;
                     if (drawn == 0xff00ff) {
-                        QVERIFY2(Near(shown, background.pixel(on), 8), plate.bitmap);
+                        QVERIFY2(ScreenColour::Near(shown, background.pixel(on), 8), plate.bitmap);
                     } else {
                         ++opaque;
                         QCOMPARE(shown, drawn);
@@ -97,7 +98,7 @@ private slots:
                 const QRgb beneath = background.pixel(x, y);
                 groundLight += qGray(beneath);
                 ++ground;
-                if (!Near(shown, beneath, 24)) {
+                if (!ScreenColour::Near(shown, beneath, 24)) {
                     ++ink;
                     inkLight += qGray(shown);
                 }
@@ -529,12 +530,6 @@ private:
     QRect Geometry() const { return x_.Geometry(window_); }
     QImage Screenshot() const { return x_.Screenshot(); }
 
-    static bool Near(QRgb a, QRgb b, int tolerance)
-    {
-        return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
-            && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-    }
-
     XSession x_;
     QTemporaryDir workingDir_;
     QProcess program_;
@@ -542,4 +537,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(EndToEndWindowTest)
-#include "tst_e2e_window.moc"
+#include "tst_e2e_program.moc"

@@ -194,4 +194,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(RulesTest)
-#include "tst_rules.moc"
+#include "tst_window_rules.moc"
