@@ -8,10 +8,10 @@
 # none of them changes anything on disk.
 
 # The packer's own programs: its checks and its steps' runner, built from
-# SOURCE/tools/packer into DIR and kept there, with the logs in LOGS. They link the standard library alone, so a first
-# build takes seconds; runs that share DIR build there one at a time. Until
-# the runner is built, a step gets a process group of its own from the
-# shell.
+# SOURCE/tools/packer into DIR and kept there, with the logs in LOGS. They
+# link the standard library alone, so a first build takes seconds; runs
+# that share DIR build there one at a time. Until the runner is built, a
+# step gets a process group of its own from the shell.
 #   pack_programs_build SOURCE DIR LOGS     sets pack_checker and pack_runner
 pack_programs_build() {
   local source=$1 dir=$2 logs=$3 lock
