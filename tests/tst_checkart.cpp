@@ -205,6 +205,10 @@ private slots:
         QTest::newRow("two links that lead to each other")
             << Entries{{"a/keep.txt", "k"}, {"b/keep.txt", "k"}, {"a/to b", "link:../b"}, {"b/to a", "link:../a"}}
             << "the art folder holds a link loop: b/to a -> ../a leads back to a folder that holds it";
+        // Found through the link "a", named where it lies.
+        QTest::newRow("a loop reached through another link, by the link's own place")
+            << Entries{{"real/sub/back", "link:../.."}, {"a", "link:real"}}
+            << "the art folder holds a link loop: real/sub/back -> ../.. leads back to a folder that holds it";
         QTest::newRow("a link outside comes before a loop")
             << Entries{{"z/self", "link:."}, {"a/leak", "link:%work%/outside.txt"}}
             << "the art folder holds a link to what lies outside it: a/leak -> ";

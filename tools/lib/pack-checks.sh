@@ -19,9 +19,8 @@ pack_programs_build() {
   exec {lock}<"$dir"
   pack_lock_wait "$lock" "$dir" "building the packer's checks"
   if [ ! -f "$dir/build.ninja" ]; then
-    pack_step "configuring the packer's checks" plain "$logs/checks-configure.log" \
-      cmake -S "$source/tools/packer" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      || { pack_show_log "$logs/checks-configure.log"; rm -f "$dir/build.ninja"; fail "the packer's checks could not be configured"; }
+    pack_configure "configuring the packer's checks" "$logs/checks-configure.log" \
+      "the packer's checks could not be configured" "$dir" -S "$source/tools/packer" -DCMAKE_BUILD_TYPE=Release
     pack_build "building the packer's checks" "$logs/checks-build.log" "the packer's checks could not be built" "$dir"
   else
     # Built before: brought up to date without a word, which takes a moment.
@@ -195,6 +194,16 @@ pack_logged() {
   local log=$1 why=$2
   shift 2
   pack_run "$@" >"$log" 2>&1 || { pack_show_log "$log"; fail "$why"; }
+}
+
+# The first configure of a build folder for Ninja, shown as it goes; when
+# it fails, its log, and WHY, and the folder is left as unconfigured.
+#   pack_configure LABEL LOG WHY BUILD_DIR [CMAKE_ARGUMENTS...]
+pack_configure() {
+  local label=$1 log=$2 why=$3 dir=$4
+  shift 4
+  pack_step "$label" plain "$log" cmake -B "$dir" -G Ninja "$@" \
+    || { pack_show_log "$log"; rm -f "$dir/build.ninja"; fail "$why"; }
 }
 
 # A build with Ninja's steps shown as it goes; when it fails, the last 30
