@@ -118,9 +118,10 @@ private slots:
         // As Ninja runs its commands: each in a group of its own, ended by
         // the tool itself when it is stopped, a moment later.
         QTest::newRow("a process in a group of its own, ended late by the step")
-            << QByteArray("set -m; bash -c 'echo $$ >>\"$PIDS\"; trap \"sleep 0.3; exit 0\" TERM; "
-                          "while :; do sleep 0.05; done' & p=$!; trap 'kill $p; exit 1' TERM; wait")
-            << 1 << int(SIGTERM) << 128 + SIGTERM;
+            << QByteArray("set -m; bash -c 'trap \"sleep 0.3; exit 0\" TERM; echo $$ >>\"$PIDS\"; "
+                          "while :; do sleep 0.05; done' & p=$!; trap 'kill $p; exit 1' TERM; "
+                          "until [ -s \"$PIDS\" ]; do sleep 0.05; done; echo $$ >>\"$PIDS\"; wait")
+            << 2 << int(SIGTERM) << 128 + SIGTERM;
     }
     void stopEndsTheWholeStep()
     {
@@ -137,8 +138,8 @@ private slots:
             pids = Pids(file);
         }
         QCOMPARE(pids.size(), count);
-        // The shell has its trap set once its last pid is written; a moment
-        // for the wait it then starts.
+        // Each shell writes its pid once its trap is set; a moment for the
+        // wait it then starts.
         QThread::msleep(100);
         kill(runner, signal);
         QCOMPARE(Finish(runner, 20000), exitCode);
