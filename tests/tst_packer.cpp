@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,6 +25,8 @@
 #include <csignal>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -425,6 +428,7 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::newRow("SIGINT") << int(SIGINT) << 130;
         QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << 129;
     }
     void interruptStopsEveryStep()
     {
@@ -474,6 +478,67 @@ private slots:
         QVERIFY2(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty(),
                  qPrintable(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ')));
         QFile::remove(slow + "/huge.bin");
+    }
+
+    // SIGTERM while the packer waits for the Windows dependencies, which
+    // another run builds: it ends within seconds, as in every other step,
+    // with nothing of it left. The dependencies' cache is a folder of the
+    // test's own, whose lock the test holds, so the build waits and never
+    // starts.
+    void interruptWhileTheWindowsDependenciesAreBuilt()
+    {
+        QTemporaryDir cache;
+        const QString windowsCache = cache.filePath("divuvad/windows");
+        QVERIFY(QDir().mkpath(windowsCache));
+        FileTree::Make(windowsCache, {{"lock.holder", "pid 1, a build that the test stands for\n"}});
+        const int lock = open(QFile::encodeName(windowsCache + "/lock").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(lock >= 0);
+        const auto unlock = qScopeGuard([&] { close(lock); });
+        QVERIFY(flock(lock, LOCK_EX | LOCK_NB) == 0);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CACHE_HOME", cache.path());
+        QTemporaryDir out;
+
+        QProcess packer;
+        Start(packer, {"--windows", "--password-file", work_.filePath("password"), art_, work_.filePath("music.mp3"),
+                       out.path()},
+              env);
+        QVERIFY(packer.waitForStarted());
+        const int pid = packer.processId();
+        const auto endRun = qScopeGuard([&] {
+            if (packer.state() != QProcess::NotRunning) {
+                kill(-pid, SIGKILL);
+                packer.waitForFinished(10000);
+            }
+        });
+        QString output;
+        QMap<int, QByteArray> started;
+        for (QDeadlineTimer deadline(BuildMs);
+             !output.contains("windows deps: waiting for another run (pid 1, a build that the test stands for)") &&
+             !deadline.hasExpired() && packer.state() == QProcess::Running;) {
+            packer.waitForReadyRead(500);
+            output += QString::fromUtf8(packer.readAll());
+            started.insert(Descendants(pid));
+        }
+        QVERIFY2(output.contains("windows deps: waiting for another run"), qPrintable(output));
+        started.insert(Descendants(pid));
+
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        kill(pid, SIGTERM);
+        const bool ended = packer.waitForFinished(CheckMs);
+        output += QString::fromUtf8(packer.readAll());
+        QVERIFY2(ended, qPrintable(output));
+        // Seconds, not the build's hour: the test allows for a loaded machine.
+        QVERIFY2(sinceSignal.elapsed() < 20000, qPrintable(QString::number(sinceSignal.elapsed()) + " ms"));
+        QCOMPARE(packer.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(packer.exitCode(), 143);
+        QVERIFY2(output.contains("pack-release: interrupted"), qPrintable(output));
+        const QMap<int, QByteArray> left = Descendants(0);
+        for (auto it = started.begin(); it != started.end(); ++it)
+            QVERIFY2(left.value(it.key()) != it.value(), it.value().constData());
+        QVERIFY2(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty(),
+                 qPrintable(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(' ')));
     }
 
     // A long step is never silent: while rar packs, the packer says every

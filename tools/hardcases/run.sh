@@ -11,6 +11,8 @@ build=${1:-$here/build}
 cmake --build "$build"
 
 status=0
+# The clicks go where this build's window has its buttons.
+export DIVUVAD_LAYOUT="$build/tools/divuvad-layout"
 "$here/tools/hardcases/memory-soak.sh" "$build/release" 300 100 || status=1
 "$here/tools/hardcases/exit-loop.sh" "$build/release" 500 || status=1
 # QtTest ends a test function after five minutes unless told otherwise.

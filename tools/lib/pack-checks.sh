@@ -1,78 +1,66 @@
 # shellcheck shell=bash
 # Sourced by tools/pack-release: the checks that refuse what would make a
 # broken or leaky release, and the way the packer runs its long steps so
-# that an interrupt stops them with everything they started. Each check
-# ends the packer through `fail` with a message that names the cause; none
-# of them changes anything on disk.
+# that an interrupt stops them with everything they started. The checks of
+# names, the password and the art folder are the packer's own program
+# (tools/packer, divuvad-checkart), built before anything else; each check
+# ends the packer through `fail` with a message that names the cause, and
+# none of them changes anything on disk.
 
-# A name that the release puts on disk: one file name that Linux and Windows
-# both take as it is.
-#   pack_check_name OPTION VALUE
-pack_check_name() {
-  local option=$1 value=$2 why='' LC_ALL=C
-  case "$value" in
-    '') why="it is empty" ;;
-    -*) why="it begins with a -, which tar and other tools read as an option" ;;
-    */* | *\\*) why="it holds a folder separator (/ or \\)" ;;
-    .*) why="it begins with a dot, which hides it" ;;
-    *[[:cntrl:]]*) why="it holds a control character (a TAB, a line break or another)" ;;
-    *[:*?\"\<\>\|]*) why="it holds one of : * ? \" < > |, which Windows does not take in a file name" ;;
-    *. | *' ') why="it ends in a dot or a space, which Windows drops" ;;
-  esac
-  if [ -z "$why" ]; then
-    local base=${value%%.*}
-    base=${base^^}
-    case "$base" in
-      CON | PRN | AUX | NUL | COM[0-9] | LPT[0-9]) why="$base is a device name on Windows" ;;
-    esac
+# The packer's own programs: its checks and its steps' runner, built from
+# SOURCE/tools/packer into DIR and kept there, with the logs in LOGS. They
+# link the standard library alone, so a first build takes seconds; runs
+# that share DIR build there one at a time. Until the runner is built, a
+# step gets a process group of its own from the shell.
+#   pack_programs_build SOURCE DIR LOGS     sets pack_checker and pack_runner
+pack_programs_build() {
+  local source=$1 dir=$2 logs=$3 lock
+  mkdir -p "$dir" || fail "cannot make the folder $dir for the packer's own programs"
+  exec {lock}<"$dir"
+  pack_lock_wait "$lock" "$dir" "building the packer's checks"
+  if [ ! -f "$dir/build.ninja" ]; then
+    pack_configure "configuring the packer's checks" "$logs/checks-configure.log" \
+      "the packer's checks could not be configured" "$dir" -S "$source/tools/packer" -DCMAKE_BUILD_TYPE=Release
+    pack_build "building the packer's checks" "$logs/checks-build.log" "the packer's checks could not be built" "$dir"
+  else
+    # Built before: brought up to date without a word, which takes a moment.
+    pack_logged "$logs/checks-build.log" "the packer's checks could not be built" cmake --build "$dir"
   fi
-  [ -z "$why" ] && return 0
-  local shown="'$value'"
-  [[ $value == *[[:cntrl:]]* ]] && shown=$(printf '%q' "$value")
-  fail "$option must be a plain file name: $shown is not one, as $why"
+  exec {lock}<&-
+  pack_checker=$dir/divuvad-checkart
+  pack_runner=$dir/divuvad-runstep
+}
+
+# Names that the release puts on disk: each one file name that Linux and
+# Windows both take as it is.
+#   pack_check_names OPTION VALUE [OPTION VALUE...]
+pack_check_names() {
+  local why
+  why=$(pack_name_refusal "$@") || fail "$why"
+}
+
+# Prints the refusal of the first of the names that is not one, and fails
+# then.
+#   pack_name_refusal OPTION VALUE [OPTION VALUE...]
+pack_name_refusal() {
+  "$pack_checker" names "$@" 2>&1
 }
 
 # The password from the first line of a file or of standard input, into
-# `password`. A line written on Windows ends in CR LF; the CR is not part of
-# it. rar reads the password as UTF-8 text of at most 127 characters.
-#   pack_read_password FILE
+# `password`: the checker reads it from the file, or from standard input
+# (what is typed on a terminal reaches it through a pipe), checks that rar
+# takes it and hands it back through a pipe, so that it stands on no
+# command line.
+#   pack_read_password FILE LOGS
 pack_read_password() {
-  local file=$1
-  password=
-  if [ "$file" = "-" ]; then
-    if [ -t 0 ]; then
-      read -r -s -p "Password of the archive: " password || true
-      echo >&2
-    else
-      IFS= read -r password || true
-    fi
+  local file=$1 why=$2/password.why typed
+  if [ "$file" = "-" ] && [ -t 0 ]; then
+    read -r -s -p "Password of the archive: " typed || true
+    echo >&2
+    password=$("$pack_checker" password - 2>"$why" <<<"$typed") || fail "$(<"$why")"
   else
-    [ -r "$file" ] || fail "cannot read the password file $file"
-    IFS= read -r password <"$file" || true
+    password=$("$pack_checker" password "$file" 2>"$why") || fail "$(<"$why")"
   fi
-  password=${password%$'\r'}
-  [ -n "$password" ] || fail "the password is empty: rar needs one"
-  printf '%s' "$password" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1 \
-    || fail "the password is not UTF-8 text, which rar needs"
-  # Counted as rar counts, whatever the group's locale.
-  local LC_ALL=C.UTF-8
-  local length=${#password}
-  [ "$length" -le 127 ] \
-    || fail "the password has $length characters: rar takes at most 127 characters (Unicode code points, not bytes)"
-}
-
-# A CMake bracket argument that holds the value as it is, whatever it holds.
-#   pack_bracket VALUE
-pack_bracket() {
-  local close=']=]' held
-  while :; do
-    held="$1$close"
-    held=${held%%"$close"*}
-    [ ${#held} -eq ${#1} ] && break
-    close="]=${close:1}"
-  done
-  local open="[${close:1:${#close}-2}["
-  printf '%s%s%s' "$open" "$1" "$close"
 }
 
 # Whether the real path $1 is $2 or lies below it.
@@ -104,38 +92,8 @@ pack_check_folders() {
 # the folder is packed as what it names.
 #   pack_check_art ART
 pack_check_art() {
-  local art link target real
-  art=$(realpath -e -- "$1")
-  while IFS= read -r -d '' link; do
-    target=$(readlink -- "$link")
-    real=$(realpath -e -- "$link" 2>/dev/null) \
-      || fail "the art folder holds a link that leads nowhere: ${link#"$art"/} -> $target"
-    pack_within "$real" "$art" \
-      || fail "the art folder holds a link to what lies outside it: ${link#"$art"/} -> $target (that is $real); copy it into the folder or remove the link"
-  done < <(find "$art" -type l -print0)
-
-  # find follows the links as rar would, and stops at each loop.
-  local loop
-  loop=$(LC_ALL=C find -L "$art" -mindepth 1 2>&1 >/dev/null | grep -m 1 'loop detected' || true)
-  if [ -n "$loop" ]; then
-    local seen=${loop#*\'}
-    seen=${seen%%\' is part of*}
-    # The path find reports runs through links; the link itself lies in the
-    # real folder of its parent.
-    link=$(realpath -e -- "$(dirname -- "$seen")" 2>/dev/null)/$(basename -- "$seen")
-    if [ -L "$link" ]; then
-      fail "the art folder holds a link loop: ${link#"$art"/} -> $(readlink -- "$link") leads back to a folder that holds it"
-    fi
-    fail "the art folder holds a link loop: ${seen#"$art"/}"
-  fi
-
-  local special kind
-  special=$(find -L "$art" \( -type p -o -type s -o -type b -o -type c \) -printf '%y %P\n' -quit)
-  if [ -n "$special" ]; then
-    case "${special%% *}" in p) kind="a FIFO" ;; s) kind="a socket" ;; *) kind="a device" ;; esac
-    fail "the art folder holds ${special#* }, which is $kind and no file: an archive cannot carry it; remove it"
-  fi
-  return 0
+  local why
+  why=$("$pack_checker" art "$1" 2>&1) || fail "$why"
 }
 
 # Every file's name, size and time, to tell afterwards which files changed
@@ -169,66 +127,39 @@ pack_show_log() {
   return 0
 }
 
-# The processes that the packer started, and theirs, down the tree, read
-# from /proc.
-pack_descendants() {
-  local stat pid rest p more=1
-  local -A parent_of=() found=(["$$"]=1)
-  for stat in /proc/[0-9]*/stat; do
-    pid=${stat#/proc/}
-    pid=${pid%/stat}
-    read -r rest 2>/dev/null <"$stat" || continue
-    rest=${rest##*) }
-    rest=${rest#* }
-    parent_of[$pid]=${rest%% *}
-  done
-  while [ "$more" -eq 1 ]; do
-    more=0
-    for p in "${!parent_of[@]}"; do
-      if [ -z "${found[$p]:-}" ] && [ -n "${found[${parent_of[$p]}]:-}" ]; then
-        found[$p]=1
-        more=1
-      fi
-    done
-  done
-  for p in "${!found[@]}"; do
-    [ "$p" = "$$" ] || echo "$p"
-  done
+# Starts a step in the background: through the runner, which gives it a
+# process group of its own and ends that group whole on a stop signal; until
+# the runner is built, in a group of its own that the shell makes (job
+# control on while it forks). Its standard input is the packer's.
+#   pack_start COMMAND [ARGUMENTS...]
+pack_start() {
+  if [ -n "${pack_runner:-}" ]; then
+    "$pack_runner" "$@" <&0 &
+  else
+    set -m
+    "$@" <&0 &
+    set +m
+  fi
 }
 
-# Whether a process has ended (gone, or a zombie that waits to be reaped).
-pack_ended() {
-  local stat
-  read -r stat 2>/dev/null <"/proc/$1/stat" || return 0
-  stat=${stat##*) }
-  [ "${stat%% *}" = Z ]
-}
-
-# Stops everything the packer started: first frozen, so that none starts
-# another or leaves orphans behind, then ended; what ignores SIGTERM gets
-# SIGKILL after ten seconds.
-pack_stop_children() {
-  local pids=() found p _
-  for _ in 1 2 3 4; do
-    found=$(pack_descendants)
-    [ -n "$found" ] || break
-    for p in $found; do
-      kill -STOP "$p" 2>/dev/null && pids+=("$p")
-    done
+# Ends every step that runs: SIGTERM to each step's runner, which ends its
+# step whole, or to the shell's group of a step started before the runner
+# was built; then waits for them. What is left of such a group after ten
+# seconds gets SIGKILL.
+pack_stop_steps() {
+  local steps pid _
+  steps=$(jobs -rp)
+  [ -n "$steps" ] || return 0
+  for pid in $steps; do
+    kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || true
   done
-  [ ${#pids[@]} -gt 0 ] || return 0
-  kill -TERM "${pids[@]}" 2>/dev/null || true
-  kill -CONT "${pids[@]}" 2>/dev/null || true
-  local alive
   for _ in $(seq 100); do
-    alive=()
-    for p in "${pids[@]}"; do
-      pack_ended "$p" || alive+=("$p")
-    done
-    [ ${#alive[@]} -gt 0 ] || break
+    [ -n "$(jobs -rp)" ] || break
     sleep 0.1
   done
-  [ ${#alive[@]} -eq 0 ] || kill -KILL "${alive[@]}" 2>/dev/null || true
+  for pid in $steps; do
+    kill -KILL -- "-$pid" 2>/dev/null || true
+  done
   wait 2>/dev/null || true
 }
 
@@ -239,7 +170,7 @@ exec {pack_stderr}>&2
 pack_interrupted() {
   trap '' INT TERM HUP
   echo "pack-release: interrupted" >&"$pack_stderr"
-  pack_stop_children
+  pack_stop_steps
   exit "$1"
 }
 trap 'pack_interrupted 130' INT
@@ -250,8 +181,38 @@ trap 'pack_interrupted 129' HUP
 # only between commands, but at once while it waits.
 #   pack_run COMMAND [ARGUMENTS...]
 pack_run() {
-  "$@" <&0 &
+  pack_start "$@"
   local status=0
   wait "$!" || status=$?
   return "$status"
+}
+
+# Runs a step with its output in LOG; when it fails, shows the log and
+# fails with WHY.
+#   pack_logged LOG WHY COMMAND [ARGUMENTS...]
+pack_logged() {
+  local log=$1 why=$2
+  shift 2
+  pack_run "$@" >"$log" 2>&1 || { pack_show_log "$log"; fail "$why"; }
+}
+
+# The first configure of a build folder for Ninja, shown as it goes; when
+# it fails, its log, and WHY, and the folder is left as unconfigured.
+#   pack_configure LABEL LOG WHY BUILD_DIR [CMAKE_ARGUMENTS...]
+pack_configure() {
+  local label=$1 log=$2 why=$3 dir=$4
+  shift 4
+  pack_step "$label" plain "$log" cmake -B "$dir" -G Ninja "$@" \
+    || { pack_show_log "$log"; rm -f "$dir/build.ninja"; fail "$why"; }
+}
+
+# A build with Ninja's steps shown as it goes; when it fails, the last 30
+# lines of its log, and WHY.
+#   pack_build LABEL LOG WHY BUILD_DIR [TARGET...]
+pack_build() {
+  local label=$1 log=$2 why=$3 dir=$4 targets=()
+  shift 4
+  [ $# -eq 0 ] || targets=(--target "$@")
+  pack_step "$label" ninja "$log" cmake --build "$dir" "${targets[@]}" \
+    || { tail -n 30 "$log" >"$log.tail"; pack_show_log "$log.tail"; fail "$why"; }
 }

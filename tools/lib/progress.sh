@@ -82,7 +82,7 @@ pack_progress_ticker() {
 pack_step() {
   local label=$1 kind=$2 log=$3
   shift 3
-  "$@" <&0 >"$log" 2>&1 &
+  pack_start "$@" >"$log" 2>&1
   local step=$! status=0
   pack_progress_ticker "$label" "$kind" "$log" "$step" &
   local ticker=$!

@@ -32,30 +32,47 @@ end_session() {
 #   copy_release RELEASE_DIR WORK_DIR   prints the copy's program
 copy_release() {
   cp -r "$1" "$2/release"
-  # The program is the one file of the release folder without a dot.
-  local entry
-  for entry in "$2"/release/*; do
-    [ -f "$entry" ] && [[ $(basename "$entry") != *.* ]] && { echo "$entry"; return; }
-  done
+  [ -x "$2/release/divuvad" ] || { echo "session: $1 holds no program divuvad" >&2; return 1; }
+  echo "$2/release/divuvad"
+}
+
+# The buttons' centres on the screen, as the window's layout has them
+# (intro/WindowLayout.h), from the build's divuvad-layout.
+#   read_layout TOOL   sets install_point and exit_point
+read_layout() {
+  local what x y
+  install_point=()
+  exit_point=()
+  while read -r what x y; do
+    case "$what" in
+      install) install_point=("$x" "$y") ;;
+      exit) exit_point=("$x" "$y") ;;
+    esac
+  done < <("$1")
+  if [ ${#install_point[@]} -ne 2 ] || [ ${#exit_point[@]} -ne 2 ]; then
+    echo "session: $1 did not say where the buttons stand" >&2
+    return 1
+  fi
 }
 
 # What a script that runs a release sets up first: a work folder that goes
 # at exit with the session and any program left running, a copy of the
-# release in it, and the session.
+# release in it, the buttons' places, and the session. The layout tool is
+# DIVUVAD_LAYOUT, by default the one of the build in the source tree.
 #   open_release_session RELEASE_DIR   sets work and program
 # shellcheck disable=SC2034 # the sourcing script reads work and program
 open_release_session() {
   work=$(mktemp -d)
   trap 'kill $(jobs -p) 2>/dev/null || true; end_session; rm -rf "$work"' EXIT
   program=$(copy_release "$1" "$work")
+  read_layout "${DIVUVAD_LAYOUT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/tools/divuvad-layout}"
   start_session "$work"
 }
 
-# The intro window stands at 199,147 (intro/WindowLayout.h); these are its
-# buttons' centres on the screen. A move to where the pointer already is
-# would wait forever, so install is reached from off the button.
-click_install() { xdotool mousemove --sync 300 300 mousemove --sync 431 567 click 1; }
-click_exit() { xdotool mousemove --sync 607 563 click 1; }
+# A move to where the pointer already is would wait forever, so install is
+# reached from a point on no button.
+click_install() { xdotool mousemove --sync 300 300 mousemove --sync "${install_point[@]}" click 1; }
+click_exit() { xdotool mousemove --sync "${exit_point[@]}" click 1; }
 
 # Waits up to 30 s for a box whose name matches PATTERN and closes it with
 # Return, the way a user does; fails when none came up.

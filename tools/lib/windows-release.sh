@@ -3,7 +3,7 @@
 # settings and intro, cross-built for 64-bit Windows with Debian's MinGW-w64
 # and laid out as NAME-windows (the folder a downloader unpacks) and
 # NAME-windows.zip. Sourced by tools/pack-release, whose fail, pack_run,
-# pack_step and pack_show_log it uses.
+# pack_logged, pack_build and pack_step it uses.
 
 # What the Windows build needs beyond the Linux one, and that neither of its
 # results is in the output folder yet, unless the run replaces them.
@@ -54,26 +54,27 @@ windows_release() {
   fi
   # A setting the run was not given goes back to the default, as in the
   # Linux build; the settings file sets the others.
-  pack_run cmake -U ArchiveFileName -U TargetFolderName -U MusicFileName -U ArchivePassword \
+  pack_logged "$work/windows-configure.log" "the Windows build could not be configured" \
+    cmake -U ArchiveFileName -U TargetFolderName -U MusicFileName -U ArchivePassword \
       -S "$source" -B "$build" -G Ninja -C "$work/settings.cmake" \
       -DCMAKE_TOOLCHAIN_FILE="$source/tools/windows/toolchain.cmake" \
       -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release -DDIVUVAD_DEMO_RELEASE=OFF \
-      "-DDIVUVAD_ARCHIVE=$archive" "-DDIVUVAD_MUSIC=$music" \
-      >"$work/windows-configure.log" 2>&1 \
-    || { pack_show_log "$work/windows-configure.log"; fail "the Windows build could not be configured"; }
-  pack_step "building the program for Windows" ninja "$work/windows-build.log" cmake --build "$build" --target release \
-    || { tail -n 30 "$work/windows-build.log" >"$work/windows-build.tail"; pack_show_log "$work/windows-build.tail"
-         fail "the Windows build failed"; }
+      "-DDIVUVAD_ARCHIVE=$archive" "-DDIVUVAD_MUSIC=$music"
+  pack_build "building the program for Windows" "$work/windows-build.log" "the Windows build failed" "$build" release
 
   echo "pack-release: laying out $name-windows"
-  pack_run cmake --install "$build" --prefix "$folder" >"$work/windows-install.log" 2>&1 \
-    || { pack_show_log "$work/windows-install.log"; fail "the Windows release could not be laid out"; }
+  pack_logged "$work/windows-install.log" "the Windows release could not be laid out" \
+    cmake --install "$build" --prefix "$folder"
   # Debugging symbols are of no use to a downloader, and double the size.
   find "$folder" -type f \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} + \
     || fail "the Windows release's programs could not be stripped"
   chmod -R u=rwX,go=rX "$folder"
-  (cd "$work" && pack_step "writing $name-windows.zip" plain "$work/windows-zip.log" zip -q -r -9 -X "$name-windows.zip" "$name-windows") \
+  # In the packer's own shell, not a subshell, whose trap would wait for zip.
+  local back=$PWD
+  cd "$work" || fail "cannot enter the private folder $work"
+  pack_step "writing $name-windows.zip" plain "$work/windows-zip.log" zip -q -r -9 -X "$name-windows.zip" "$name-windows" \
     || fail "the Windows zip could not be written"
+  cd "$back" || fail "cannot go back to the folder $back"
   chmod 644 "$work/$name-windows.zip"
 }
 
