@@ -19,6 +19,11 @@ public:
     // `control`, when given, is how far the run is and how it is stopped.
     ExtractMessage Run(ExtractControl* control = nullptr) const;
 
+    // The part of the gauge that the archive check fills before extraction.
+    // On all cores the check of stored art takes about a fifth of the
+    // install (tools/bench).
+    static constexpr double CheckShare = 0.2;
+
 private:
     QString programFolder_;
     ArchiveDigest shipped_;

@@ -744,7 +744,7 @@ private slots:
         if (withDigest) {
             QFile file(archive_);
             QVERIFY(file.open(QIODevice::ReadOnly));
-            digest = {file.size(), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()};
+            digest = {file.size(), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex(), 0, {}};
         }
         const qint64 size = QFileInfo(archive_).size();
         switch (damage) {

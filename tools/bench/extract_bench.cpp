@@ -118,7 +118,7 @@ int main(int argc, char* argv[])
         packed.open(QIODevice::ReadOnly);
         QCryptographicHash hash(QCryptographicHash::Sha256);
         hash.addData(&packed);
-        digest = ArchiveDigest{packed.size(), hash.result().toHex()};
+        digest = ArchiveDigest{packed.size(), hash.result().toHex(), 0, {}};
     }
 
     std::vector<double> ours;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ArchiveDigest.h"
+
+#include <QByteArray>
+#include <QString>
+
+class ExtractControl;
+class QFile;
+
+// Checks a file against the SHA-256 of each of its fixed-size chunks, on
+// several threads at once, each taking the next chunk that none has taken.
+// It stops at the first chunk that differs, and at the control's request.
+// It only reads: that the file has the size is checked before, and the
+// digests have one for each chunk (ArchiveDigest::HasChunks).
+class ChunkCheck {
+public:
+    static constexpr int HexDigits = 64;
+    // Beyond this the reads from memory, not the hashing, set the pace.
+    static constexpr int MaxThreads = 8;
+
+    ChunkCheck(QString file, qint64 size, qint64 chunkSize, QByteArray chunkSha256);
+
+    // `threads` caps the threads that hash (0: as many as pay on this
+    // machine); the calling thread is one of them.
+    ArchiveDigest::Verdict Run(ExtractControl* control, int threads = 0) const;
+
+    // The threads that hash `chunks` chunks when the caller does not say.
+    static int Threads(qint64 chunks);
+
+private:
+    struct Progress;
+    void Work(const uchar* mapped, Progress& progress, ExtractControl* control) const;
+    bool ChunkMatches(qint64 index, const uchar* data) const;
+
+    QString file_;
+    qint64 size_ = 0;
+    qint64 chunkSize_ = 0;
+    qint64 chunks_ = 0;
+    QByteArray chunkSha256_;
+};
