@@ -1,7 +1,7 @@
 #include "ChunkCheck.h"
 
 #include "ExtractControl.h"
-#include "Sha256File.h"
+#include "Sha256Hash.h"
 
 #include <QFile>
 
@@ -39,27 +39,19 @@ ArchiveDigest::Verdict ChunkCheck::Run(ExtractControl* control, int threads) con
         control->SetChecked(0);
     }
     const int count = threads > 0 ? int(std::clamp<qint64>(chunks_, 1, threads)) : Threads(chunks_);
-    // The file is mapped once for every thread; where it cannot be, each
-    // thread reads its chunks on its own.
-    QFile file(file_);
-    uchar* mapped = nullptr;
-    if (size_ > 0 && file.open(QIODevice::ReadOnly))
-        mapped = file.map(0, size_);
     Progress progress;
     std::vector<std::thread> helpers;
     for (int i = 1; i < count; ++i) {
         try {
-            helpers.emplace_back([&] { Work(mapped, progress, control); });
+            helpers.emplace_back([&] { Work(progress, control); });
         } catch (const std::system_error&) {
             // Fewer threads check the same chunks, only slower.
             break;
         }
     }
-    Work(mapped, progress, control);
+    Work(progress, control);
     for (std::thread& helper : helpers)
         helper.join();
-    if (mapped)
-        file.unmap(mapped);
     if (progress.differs)
         return ArchiveDigest::Verdict::Differs;
     if (control && control->StopRequested())
@@ -67,17 +59,18 @@ ArchiveDigest::Verdict ChunkCheck::Run(ExtractControl* control, int threads) con
     return ArchiveDigest::Verdict::Matches;
 }
 
-void ChunkCheck::Work(const uchar* mapped, Progress& progress, ExtractControl* control) const
+void ChunkCheck::Work(Progress& progress, ExtractControl* control) const
 {
+    // Each thread reads on its own, in blocks that stay in the processor's
+    // cache while they are hashed; a mapped file would end the program with
+    // SIGBUS if another program cut it short meanwhile.
     QFile file(file_);
-    QByteArray buffer;
-    if (!mapped) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            progress.differs = true;
-            return;
-        }
-        buffer.resize(qsizetype(std::min(chunkSize_, size_)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        progress.differs = true;
+        return;
     }
+    QByteArray block(qsizetype(std::min(chunkSize_, BlockSize)), Qt::Uninitialized);
+    Sha256Hash hash;
     for (;;) {
         if (progress.differs || (control && control->StopRequested()))
             return;
@@ -86,24 +79,26 @@ void ChunkCheck::Work(const uchar* mapped, Progress& progress, ExtractControl* c
             return;
         const qint64 start = index * chunkSize_;
         const qint64 length = std::min(chunkSize_, size_ - start);
-        const uchar* data = mapped ? mapped + start : reinterpret_cast<const uchar*>(buffer.constData());
-        if (!mapped && (!file.seek(start) || file.read(buffer.data(), length) != length)) {
+        if (!file.seek(start)) {
             progress.differs = true;
             return;
         }
-        if (!ChunkMatches(index, data)) {
+        for (qint64 done = 0; done < length;) {
+            const qint64 read = file.read(block.data(), std::min<qint64>(block.size(), length - done));
+            if (read <= 0) {
+                progress.differs = true;
+                return;
+            }
+            hash.Add(block.constData(), read);
+            done += read;
+        }
+        const QByteArray digest = hash.Result();
+        if (digest.isEmpty()
+            || digest.toHex() != QByteArrayView(chunkSha256_).sliced(qsizetype(index) * HexDigits, HexDigits)) {
             progress.differs = true;
             return;
         }
         if (control)
             control->AddChecked(quint64(length));
     }
-}
-
-bool ChunkCheck::ChunkMatches(qint64 index, const uchar* data) const
-{
-    const qint64 start = index * chunkSize_;
-    const QByteArray digest = Sha256Bytes(data, std::min(chunkSize_, size_ - start));
-    return !digest.isEmpty()
-        && digest.toHex() == QByteArrayView(chunkSha256_).sliced(qsizetype(index) * HexDigits, HexDigits);
 }

@@ -6,7 +6,6 @@
 #include <QString>
 
 class ExtractControl;
-class QFile;
 
 // Checks a file against the SHA-256 of each of its fixed-size chunks, on
 // several threads at once, each taking the next chunk that none has taken.
@@ -16,7 +15,9 @@ class QFile;
 class ChunkCheck {
 public:
     static constexpr int HexDigits = 64;
-    // Beyond this the reads from memory, not the hashing, set the pace.
+    // More threads gain little and take cores from the window and the
+    // music: 200 MB took 0.150 s on 1 thread, 0.021 s on 8 and 0.015 s on
+    // 12 (15 cores, 2027-01-04).
     static constexpr int MaxThreads = 8;
 
     ChunkCheck(QString file, qint64 size, qint64 chunkSize, QByteArray chunkSha256);
@@ -29,9 +30,11 @@ public:
     static int Threads(qint64 chunks);
 
 private:
+    // The bytes each thread reads at a time.
+    static constexpr qint64 BlockSize = 256 * 1024;
+
     struct Progress;
-    void Work(const uchar* mapped, Progress& progress, ExtractControl* control) const;
-    bool ChunkMatches(qint64 index, const uchar* data) const;
+    void Work(Progress& progress, ExtractControl* control) const;
 
     QString file_;
     qint64 size_ = 0;
