@@ -25,8 +25,10 @@ ExtractMessage InstallCommand::Run(ExtractControl* control) const
     if (!QFileInfo(unrar->FileName).isFile())
         return ExtractMessage::ArchiveMissing(archiveName);
     if (shipped_.Known()) {
+        // The whole file's digest alone tells nothing until its end: then
+        // the gauge is the extraction's.
         if (control)
-            control->SetCheckShare(CheckShare);
+            control->SetCheckShare(shipped_.HasChunks() ? CheckShare : 0);
         switch (shipped_.Check(unrar->FileName, control)) {
         case ArchiveDigest::Verdict::Matches:
             break;
