@@ -25,8 +25,23 @@ ExtractMessage InstallCommand::Run(ExtractControl* control) const
     unrar->Directory = FileBesideProgram(programFolder_, folderName);
     if (!QFileInfo(unrar->FileName).isFile())
         return ExtractMessage::ArchiveMissing(archiveName);
-    if (shipped_.Known() && !shipped_.Matches(unrar->FileName))
-        return ExtractMessage::ArchiveDamaged(archiveName);
+    if (shipped_.Known()) {
+        // The whole file's digest alone tells nothing until its end: then
+        // the gauge is the extraction's.
+        if (control)
+            control->SetCheckShare(shipped_.HasChunks() ? CheckShare : 0);
+        switch (shipped_.Check(unrar->FileName, control)) {
+        case ArchiveDigest::Verdict::Matches:
+            break;
+        case ArchiveDigest::Verdict::Differs:
+            return ExtractMessage::ArchiveDamaged(archiveName);
+        case ArchiveDigest::Verdict::Stopped:
+            // Nothing was written yet: the run ends as one stopped early.
+            ExtractReport stopped;
+            stopped.outcome = ExtractReport::Outcome::Interrupted;
+            return ExtractMessage::AfterRun(stopped, archiveName, folderName);
+        }
+    }
     unrar->Password = ExtractSettings::ArchivePassword();
     unrar->SetMode(ArchiveExtractor::ExtractMode::Extract);
     unrar->Control = control;

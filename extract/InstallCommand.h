@@ -21,6 +21,12 @@ public:
     // `control`, when given, is how far the run is and how it is stopped.
     ExtractMessage Run(ExtractControl* control = nullptr) const;
 
+    // The part of the gauge that the archive check fills before extraction:
+    // on all cores it took 0.015 to 0.05 s of a 0.2 to 0.26 s install of
+    // 200 MB of stored art (tools/bench, 2027-01-04), and its share grows
+    // as extraction gets faster.
+    static constexpr double CheckShare = 0.2;
+
 private:
     QString programFolder_;
     ArchiveDigest shipped_;

@@ -1,4 +1,5 @@
 #include "ArchiveDigest.h"
+#include "ExtractControl.h"
 #include "ExtractMessage.h"
 #include "ExtractSettings.h"
 #include "FileTree.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -43,7 +45,7 @@ enum class InTheWay { ReleasePath2100, ReleasePath4000, FileForTheTarget, Immuta
 Q_DECLARE_METATYPE(InTheWay)
 
 // How a test spoils an archive after it was packed.
-enum class Damage { None, CutTo, CutToHalf, ChangeByte, Replace };
+enum class Damage { None, CutTo, CutToHalf, ChangeByte, ChangeMiddleByte, Grow, Replace };
 Q_DECLARE_METATYPE(Damage)
 
 using Outcome = ExtractReport::Outcome;
@@ -723,19 +725,34 @@ private slots:
     void archiveCheckedAgainstTheShippedDigest_data()
     {
         QTest::addColumn<bool>("withDigest");
+        QTest::addColumn<qint64>("chunkSize"); // 0: the whole file's digest alone
         QTest::addColumn<Damage>("damage");
         QTest::addColumn<qint64>("at");
         QTest::addColumn<bool>("extracts");
-        QTest::newRow("the shipped archive") << true << Damage::None << qint64(0) << true;
+        QTest::newRow("the shipped archive") << true << qint64(0) << Damage::None << qint64(0) << true;
         for (const qint64 size : {8, 100, 1000})
-            QTest::newRow(qPrintable("cut to " + QString::number(size) + " bytes")) << true << Damage::CutTo << size << false;
-        QTest::newRow("cut to half") << true << Damage::CutToHalf << qint64(0) << false;
-        QTest::newRow("one byte changed") << true << Damage::ChangeByte << qint64(5000) << false;
-        QTest::newRow("no digest, another archive") << false << Damage::Replace << qint64(0) << true;
+            QTest::newRow(qPrintable("cut to " + QString::number(size) + " bytes")) << true << qint64(0) << Damage::CutTo << size << false;
+        QTest::newRow("cut to half") << true << qint64(0) << Damage::CutToHalf << qint64(0) << false;
+        QTest::newRow("one byte changed") << true << qint64(0) << Damage::ChangeByte << qint64(5000) << false;
+        QTest::newRow("no digest, another archive") << false << qint64(0) << Damage::Replace << qint64(0) << true;
+        QTest::newRow("another archive") << true << qint64(0) << Damage::Replace << qint64(0) << false;
+        // The same archive in chunks of 16 KiB, checked on several threads.
+        const qint64 chunk = 16384;
+        QTest::newRow("chunks: the shipped archive") << true << chunk << Damage::None << qint64(0) << true;
+        for (const qint64 size : {8, 100, 1000})
+            QTest::newRow(qPrintable("chunks: cut to " + QString::number(size) + " bytes")) << true << chunk << Damage::CutTo << size << false;
+        QTest::newRow("chunks: cut to half") << true << chunk << Damage::CutToHalf << qint64(0) << false;
+        QTest::newRow("chunks: the first byte changed") << true << chunk << Damage::ChangeByte << qint64(0) << false;
+        QTest::newRow("chunks: one byte changed") << true << chunk << Damage::ChangeByte << qint64(5000) << false;
+        QTest::newRow("chunks: the middle byte changed") << true << chunk << Damage::ChangeMiddleByte << qint64(0) << false;
+        QTest::newRow("chunks: the last byte changed") << true << chunk << Damage::ChangeByte << qint64(-1) << false;
+        QTest::newRow("chunks: grown by one byte") << true << chunk << Damage::Grow << qint64(0) << false;
+        QTest::newRow("chunks: another archive") << true << chunk << Damage::Replace << qint64(0) << false;
     }
     void archiveCheckedAgainstTheShippedDigest()
     {
         QFETCH(bool, withDigest);
+        QFETCH(qint64, chunkSize);
         QFETCH(Damage, damage);
         QFETCH(qint64, at);
         QFETCH(bool, extracts);
@@ -744,7 +761,12 @@ private slots:
         if (withDigest) {
             QFile file(archive_);
             QVERIFY(file.open(QIODevice::ReadOnly));
-            digest = {file.size(), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()};
+            const QByteArray bytes = file.readAll();
+            QByteArray chunks;
+            for (qsizetype start = 0; chunkSize > 0 && start < bytes.size(); start += qsizetype(chunkSize))
+                chunks += QCryptographicHash::hash(bytes.mid(start, qsizetype(chunkSize)), QCryptographicHash::Sha256).toHex();
+            digest = {file.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(), chunkSize, chunks};
+            QCOMPARE(digest.HasChunks(), chunkSize > 0);
         }
         const qint64 size = QFileInfo(archive_).size();
         switch (damage) {
@@ -757,8 +779,17 @@ private slots:
             QVERIFY(RarFixture::Truncate(archive_, size / 2));
             break;
         case Damage::ChangeByte:
-            QVERIFY(RarFixture::FlipBit(archive_, at));
+            QVERIFY(RarFixture::FlipBit(archive_, at < 0 ? size + at : at));
             break;
+        case Damage::ChangeMiddleByte:
+            QVERIFY(RarFixture::FlipBit(archive_, size / 2));
+            break;
+        case Damage::Grow: {
+            QFile file(archive_);
+            QVERIFY(file.open(QIODevice::Append));
+            QCOMPARE(file.write("\0", 1), qint64(1));
+            break;
+        }
         case Damage::Replace:
             FileTree::Make(source_, {{"info/added later.txt", "new\n"}});
             QVERIFY(RarFixture::PackEncrypted(source_, archive_));
@@ -775,6 +806,35 @@ private slots:
                                                   "release again.\n\nNothing was extracted."));
             QVERIFY(!QFileInfo::exists(target_));
         }
+    }
+
+    void stopDuringTheCheckEndsItWithNothingWritten()
+    {
+        // 2 GiB without a byte on the disk, which all cores take a while to
+        // check; the gauge moves in the check's part of it meanwhile.
+        const qint64 size = qint64(2) << 30;
+        const qint64 chunkSize = qint64(4) << 20;
+        QFile file(archive_);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+        file.close();
+        const QByteArray zeros =
+            QCryptographicHash::hash(QByteArray(qsizetype(chunkSize), '\0'), QCryptographicHash::Sha256).toHex();
+        const ArchiveDigest digest{size, QByteArray(64, '0'), chunkSize, zeros.repeated(qsizetype(size / chunkSize))};
+        ExtractControl control;
+        ExtractMessage message;
+        std::thread install([&] { message = InstallCommand(program_, digest).Run(&control); });
+        QElapsedTimer clock;
+        clock.start();
+        while (control.Fraction() == 0 && clock.elapsed() < 30000)
+            std::this_thread::yield();
+        const double seen = control.Fraction();
+        control.RequestStop();
+        install.join();
+        QVERIFY2(seen > 0 && seen < InstallCommand::CheckShare, qPrintable(QString::number(seen)));
+        QVERIFY2(control.Fraction() < InstallCommand::CheckShare, qPrintable(QString::number(control.Fraction())));
+        QCOMPARE(message.text, QStringLiteral("Error: extracting ap_o2.rar was interrupted.\n\nNothing was extracted."));
+        QVERIFY(!QFileInfo::exists(target_));
     }
 
     void ourLibraryWithAndWithoutAesNi_data()

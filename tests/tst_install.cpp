@@ -11,6 +11,7 @@
 #include "SteadyTimer.h"
 #include "Typewriter.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -295,6 +296,37 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         // What was written is whole; the run stopped before the end.
         WrittenIsWholeAndShort();
+    }
+
+    // The exit button while the archive is checked ends the check at once:
+    // the 16 GiB that are checked here would take a minute and more.
+    void exitDuringTheCheckStopsIt()
+    {
+        const qint64 size = qint64(16) << 30;
+        const qint64 chunkSize = qint64(4) << 20;
+        QFile archive(program_ + "/ap_o2.rar");
+        QVERIFY(archive.open(QIODevice::WriteOnly));
+        QVERIFY(archive.resize(size));
+        archive.close();
+        const QByteArray zeros =
+            QCryptographicHash::hash(QByteArray(qsizetype(chunkSize), '\0'), QCryptographicHash::Sha256).toHex();
+        introWindow_.reset();
+        QVERIFY(ShownWindow::In(program_, introWindow_, DIVUVAD_SILENT_MP3,
+                                {size, QByteArray(64, '0'), chunkSize, zeros.repeated(qsizetype(size / chunkSize))}));
+        QWindow* window = introWindow_->windowHandle();
+        QTest::mouseMove(window, WindowLayout::InstallButton.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::InstallButton.center());
+        QVERIFY(introWindow_->Installing());
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseMove(window, WindowLayout::ExitButton.center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, WindowLayout::ExitButton.center());
+        QVERIFY(QTest::qWaitFor([&] { return !introWindow_->Installing(); }, 60000));
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(!introWindow_->isVisible(), 10000);
+        QVERIFY(watcher_.Boxes().empty());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(!QFileInfo::exists(program_ + "/divuvad02"));
     }
 
     // The window released while it installs: the install stops with it,

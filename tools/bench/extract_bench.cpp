@@ -5,7 +5,8 @@
 // switches, then extracts it `runs` times (default 5) each way into a fresh
 // folder and prints the medians and their ratio. "--folders=N" spreads the
 // files over N folders; "--checked" times install as a packed release runs
-// it: the archive checked against its size and SHA-256, then extracted.
+// it: the archive checked against its size and its chunks' SHA-256 on all
+// cores, then extracted.
 // "--kind=jpeg" makes every file random data named .jpg, as JPEG art is to
 // a packer, "--kind=text" every file text; "--anchors" also times `7z x` of
 // the archive and `cp -r` of the extracted tree. The time rar took to pack
@@ -114,11 +115,17 @@ int main(int argc, char* argv[])
 
     ArchiveDigest digest;
     if (checked) {
+        // The digests a packed release carries: the whole file's and its
+        // 4 MiB chunks', which the check reads on all cores.
         QFile packed(archive);
         packed.open(QIODevice::ReadOnly);
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        hash.addData(&packed);
-        digest = ArchiveDigest{packed.size(), hash.result().toHex()};
+        const QByteArray bytes = packed.readAll();
+        const qint64 chunkSize = qint64(4) << 20;
+        QByteArray chunks;
+        for (qsizetype start = 0; start < bytes.size(); start += qsizetype(chunkSize))
+            chunks += QCryptographicHash::hash(bytes.mid(start, qsizetype(chunkSize)), QCryptographicHash::Sha256).toHex();
+        digest = ArchiveDigest{bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(),
+                               chunkSize, chunks};
     }
 
     std::vector<double> ours;

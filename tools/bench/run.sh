@@ -15,7 +15,7 @@ build=${1:-$here/build}
 lines=${BENCH_LINES:-63}
 extraction=${BENCH_EXTRACTION:-1}
 source "$here/tools/lib/session.sh"
-cmake --build "$build" --target release divuvad-bench-extract divuvad-bench-timer divuvad-bench-bare-window \
+cmake --build "$build" --target release divuvad-bench-extract divuvad-bench-check divuvad-bench-timer divuvad-bench-bare-window \
   divuvad-bench-install-ticks divuvad-bench-minimal-window >/dev/null
 
 work=$(mktemp -d)
@@ -86,6 +86,14 @@ row "Install of that art, JPEGs stored" "$(field class "$jpeg") s" \
     "compressed as before $(field class "$jpeg_before") s" "$(ratio "$(field class "$jpeg")" "$(field class "$jpeg_before")")"
 row "Its archive, JPEGs stored" "$(field size "$jpeg") bytes" \
     "compressed as before $(field size "$jpeg_before") bytes" "$(ratio "$(field size "$jpeg")" "$(field size "$jpeg_before")")"
+
+# The archive check alone, on 200 MB as the packer stores it: its 4 MiB
+# chunks on all cores (8 threads at most) against one thread, in turns.
+if [ "$extraction" = 1 ]; then
+  check=$("$tools/divuvad-bench-check" 200 7 2>&1 | tail -n 1)
+  row "The archive check alone, 200 MB, on all cores" "$(field all "$check") s" \
+      "one thread $(field one "$check") s" "$(ratio "$(field all "$check")" "$(field one "$check")")"
+fi
 
 # --- The window at work ------------------------------------------------------
 # Starts a program, waits until its window is on the screen, and prints the
