@@ -39,7 +39,7 @@ ExtractMessage InstallCommand::Run(ExtractControl* control) const
             // Nothing was written yet: the run ends as one stopped early.
             ExtractReport stopped;
             stopped.outcome = ExtractReport::Outcome::Interrupted;
-            return ExtractMessage::AfterRun(stopped, archiveName, folderName);
+            return ExtractMessage::AfterRun(stopped, archiveName, folderName, successCaption_);
         }
     }
     unrar->Password = ExtractSettings::ArchivePassword();

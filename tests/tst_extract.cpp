@@ -823,7 +823,7 @@ private slots:
         const ArchiveDigest digest{size, QByteArray(64, '0'), chunkSize, zeros.repeated(qsizetype(size / chunkSize))};
         ExtractControl control;
         ExtractMessage message;
-        std::thread install([&] { message = InstallCommand(program_, digest).Run(&control); });
+        std::thread install([&] { message = InstallCommand(program_, digest, "ZA-Dov").Run(&control); });
         QElapsedTimer clock;
         clock.start();
         while (control.Fraction() == 0 && clock.elapsed() < 30000)
