@@ -57,8 +57,10 @@ bool FolderScan::Same(const Seen& before, const Seen& now)
 {
     if (before.stamp.kind != now.stamp.kind || before.read != now.read || before.large != now.large)
         return false;
+    // Bytes that were not read again are the same bytes, shared, which
+    // need no compare.
     if (now.read)
-        return before.bytes == now.bytes;
+        return before.bytes.constData() == now.bytes.constData() || before.bytes == now.bytes;
     // A file too large to read is told by its stamp; of any other
     // entry only its kind counts.
     return !now.large || before.stamp == now.stamp;
