@@ -19,7 +19,7 @@ class IntroWatch : public QObject {
 
 public:
     static constexpr int PollInterval = 250;
-    // Files above this size are not read on every poll.
+    // Files above this size are never read; their stamp tells a change.
     static constexpr qint64 LargestRead = 8 * 1024 * 1024;
 
     explicit IntroWatch(const QString& folder, QObject* parent = nullptr);
