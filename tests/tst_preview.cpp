@@ -3,9 +3,11 @@
 #include "ScreenColour.h"
 #include "XSession.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -61,7 +63,7 @@ int DarkInFirstRows(const QImage& screen)
 } // namespace
 
 // The preview program on a real X server: a saved change to the intro folder
-// shows while it runs, a refused file is drawn over the window until it is
+// shows while it runs, also one that keeps the file's size and time, a refused file is drawn over the window until it is
 // mended, a dark picture under a row is warned about.
 class PreviewTest : public QObject {
     Q_OBJECT
@@ -112,6 +114,45 @@ private slots:
         QCOMPARE(program_.state(), QProcess::Running);
     }
 
+    void seesSameSizeReplacement_data()
+    {
+        QTest::addColumn<bool>("newFile");
+        QTest::newRow("written over in place, its time set back") << false;
+        QTest::newRow("a new file in its place, with the old one's time") << true;
+    }
+
+    // An hour-old text written over with one of the same size and time, as
+    // a program that keeps times does: the poll does not read a file whose
+    // stamp stays, so only the change time, or the new file's number, can
+    // tell.
+    void seesSameSizeReplacement()
+    {
+        QFETCH(bool, newFile);
+        const QByteArray narrow = "............\n............\n............\n............\n";
+        const QByteArray wide = "WWWWWWWWWWWW\nWWWWWWWWWWWW\nWWWWWWWWWWWW\nWWWWWWWWWWWW\n";
+        Write("text.txt", narrow);
+        const QDateTime hourAgo = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 3600);
+        SetTime("text.txt", hourAgo);
+        Start();
+        x_.Xdotool({"key", "Down", "Down", "Down"});
+        int before = 0;
+        QVERIFY2(Until([&before](const QImage& screen) { return (before = DarkInFirstRows(screen)) > 0; }),
+                 "the keys do not type the next lines");
+
+        const char* name = newFile ? "text.txt.new" : "text.txt";
+        Write(name, wide);
+        SetTime(name, hourAgo);
+        if (newFile) {
+            QVERIFY(std::rename(QFile::encodeName(folder_.filePath(name)).constData(),
+                                QFile::encodeName(folder_.filePath("text.txt")).constData())
+                    == 0);
+        }
+        QCOMPARE(QFileInfo(folder_.filePath("text.txt")).lastModified(), hourAgo);
+        QCOMPARE(QFileInfo(folder_.filePath("text.txt")).size(), wide.size());
+        QVERIFY2(Until([before](const QImage& screen) { return DarkInFirstRows(screen) > 4 * before; }),
+                 qPrintable(QStringLiteral("the changed text is not shown (%1 dark pixels before)").arg(before)));
+    }
+
     // A refused file: its message over the window, which stays, until the
     // file is mended.
     void refusedFileShowsItsMessage()
@@ -153,6 +194,13 @@ private:
         QFile file(folder_.filePath(QLatin1String(name)));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    void SetTime(const char* name, const QDateTime& time)
+    {
+        QFile file(folder_.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
     }
 
     void Start()

@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# shellcheck disable=SC2154 # here, work and tools_dir are the packer's
+# shellcheck disable=SC2154 # here, work, tools_dir and cache_root are the packer's
 # The release packer's intro: a group's own announcement, pictures and texts,
 # given as a folder of files (--intro), and the default intro written out as
 # such a folder to start from (--intro-template). Sourced by tools/pack-release,
@@ -43,7 +43,8 @@ intro_write_template() {
 
 # Shows the intro folder of --intro (given before --preview as $1, or among
 # the arguments after it) in the preview, with the music file if one is
-# given; builds the preview once into a kept folder of the user's cache.
+# given; builds the preview among the packer's tools, in their kept folder
+# of the user's cache.
 # It does not return.
 intro_preview() {
   local given=$1 tunes=() arg
@@ -61,24 +62,26 @@ intro_preview() {
   [ -d "$given" ] || fail "the intro folder $given does not exist"
   [ "${#tunes[@]}" -eq 0 ] || [ -f "${tunes[0]}" ] || fail "the music file ${tunes[0]} does not exist"
   command -v cmake >/dev/null || fail "cmake is not installed (tools/setup.sh installs it)"
-  # One build per source tree, as the packer keeps its builds: a build
-  # folder of CMake's serves the tree it was made from only.
-  local build lock
-  build=${XDG_CACHE_HOME:-$HOME/.cache}/divuvad/preview-build/$(printf '%s' "$here" | sha256sum | cut -c1-12)
-  mkdir -p "$build" || fail "cannot make the folder $build"
-  chmod 700 "$build"
-  # One build at a time in the folder; the preview itself does not hold it.
-  exec {lock}<"$build"
-  flock "$lock"
-  echo "pack-release: building the preview in $build (the first time takes a few minutes)"
-  pack_step "configuring the preview" plain "$build/configure.log" \
-    cmake -S "$here" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release \
-    -DDIVUVAD_INTRO_DIR= -DDIVUVAD_ARCHIVE= -DDIVUVAD_MUSIC= \
-    || { tail -n 30 "$build/configure.log" >&2; fail "the preview could not be configured"; }
-  pack_step "building the preview" ninja "$build/build.log" cmake --build "$build" --target divuvad-preview \
-    || { tail -n 30 "$build/build.log" >&2; fail "the preview could not be built"; }
-  exec {lock}<&-
-  exec "$build/tools/preview/divuvad-preview" "$given" "${tunes[@]}"
+  # The preview is one of the packer's tools: built in their tree, with the
+  # same configure, so that the parts it shares with the checkers are built
+  # once. Its logs go to a folder of this run, which goes before the preview
+  # takes the process over.
+  tools_dir=$cache_root/tools
+  mkdir -p "$tools_dir" || fail "cannot make the build cache $cache_root"
+  chmod 700 "${cache_root%/*}" "$cache_root" "$tools_dir"
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  exec {tools_lock}<"$tools_dir"
+  # shellcheck disable=SC2034 # tools_build reads it
+  tools_locked=0
+  [ -f "$tools_dir/tools/preview/divuvad-preview" ] \
+    || echo "pack-release: building the preview in $tools_dir (the first time takes a few minutes)"
+  tools_build divuvad-preview
+  # The preview itself does not hold the tools' lock.
+  exec {tools_lock}<&-
+  rm -rf "$work"
+  trap - EXIT
+  exec "$tools_dir/tools/preview/divuvad-preview" "$given" "${tunes[@]}"
 }
 
 # Checks the intro folder $1 with the program's own rules, in a build of the

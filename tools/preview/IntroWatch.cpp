@@ -2,16 +2,14 @@
 
 #include "IntroRules.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 IntroWatch::IntroWatch(const QString& folder, QObject* parent)
     : QObject(parent)
     , folder_(folder)
+    , scan_(folder, IntroRules::FileNames(), LargestRead)
 {
-    last_ = Take();
     WatchPaths();
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { settle_.start(); });
@@ -21,27 +19,6 @@ IntroWatch::IntroWatch(const QString& folder, QObject* parent)
     poll_.setInterval(PollInterval);
     connect(&poll_, &QTimer::timeout, this, &IntroWatch::Look);
     poll_.start();
-}
-
-IntroWatch::Snapshot IntroWatch::Take() const
-{
-    Snapshot snapshot;
-    const QFileInfoList entries =
-        QDir(folder_).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
-    for (const QFileInfo& entry : entries) {
-        QByteArray seen = entry.isDir() ? QByteArray("folder") : QByteArray("file");
-        if (entry.isFile() && entry.size() > LargestRead) {
-            // No intro's file is this large, and the check refuses it; its
-            // size and time tell a change well enough.
-            seen += ':' + QByteArray::number(entry.size()) + ':'
-                + QByteArray::number(entry.lastModified().toMSecsSinceEpoch());
-        } else if (entry.isFile() && IntroRules::FileNames().contains(entry.fileName())) {
-            QFile file(entry.filePath());
-            seen = file.open(QIODevice::ReadOnly) ? QByteArray("file:") + file.readAll() : QByteArray("unreadable");
-        }
-        snapshot.insert(entry.fileName(), seen);
-    }
-    return snapshot;
 }
 
 void IntroWatch::WatchPaths()
@@ -64,10 +41,8 @@ void IntroWatch::WatchPaths()
 
 void IntroWatch::Look()
 {
-    Snapshot now = Take();
-    if (now == last_)
+    if (!scan_.Look())
         return;
-    last_ = std::move(now);
     WatchPaths();
     emit Changed();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include "FolderScan.h"
+
 #include <QFileSystemWatcher>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -11,13 +11,15 @@
 // intro's file. The file system's notices make it quick; a poll besides
 // catches what they miss, such as an editor that saves by putting a new
 // file in the old one's place, or a folder on a file system without
-// notices. It reads the folder and nothing else.
+// notices. The poll asks for the files' stamps and reads a file only when
+// they changed (FolderScan), so that a large picture is not read four times
+// a second. It reads the folder and nothing else.
 class IntroWatch : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int PollInterval = 250;
-    // Files above this size are not read on every poll.
+    // Files above this size are never read; their stamp tells a change.
     static constexpr qint64 LargestRead = 8 * 1024 * 1024;
 
     explicit IntroWatch(const QString& folder, QObject* parent = nullptr);
@@ -26,9 +28,6 @@ signals:
     void Changed();
 
 private:
-    // Every entry's name and kind, and for the intro's files their bytes.
-    using Snapshot = QHash<QString, QByteArray>;
-    Snapshot Take() const;
     void Look();
     void WatchPaths();
 
@@ -37,5 +36,5 @@ private:
     QTimer poll_;
     // A notice comes once per write, and an editor writes more than once.
     QTimer settle_;
-    Snapshot last_;
+    FolderScan scan_;
 };
