@@ -17,6 +17,8 @@ public:
     // The archive's bytes to get through, and those got through so far.
     void SetTotal(quint64 bytes) { total_ = bytes; }
     void SetDone(quint64 bytes) { done_ = bytes; }
+    // Adds bytes got through; several handles of one run add each their own.
+    void AddDone(quint64 bytes) { done_ += bytes; }
 
     // How far the run is, from 0 to 1; 0 while the total is not known.
     double Fraction() const;
