@@ -199,14 +199,16 @@ int ArchiveExtractor::SharableEntries(Unrar::Handle handle, unsigned archiveFlag
     int entries = 0;
     EntryNames names;
     for (;;) {
-        if (Stopping())
-            return 0;
         RARHeaderDataEx header{};
         const int read = library_->ReadHeaderEx(handle, &header);
         if (read == ERAR_END_ARCHIVE)
-            return entries;
+            return scan.volumeChanged ? 0 : entries;
         // One handle meets a damaged header as the user is to be told.
         if (read != ERAR_SUCCESS)
+            return 0;
+        // The flags at the open are those of a header that may still be
+        // encrypted then; each entry tells them again.
+        if (header.Flags & (RHDF_SOLID | RHDF_SPLITBEFORE | RHDF_SPLITAFTER) || scan.volumeChanged)
             return 0;
         // A link changes where the entries after it go, which the library
         // checks only on the handle that made the link.
@@ -270,6 +272,19 @@ ExtractReport ArchiveExtractor::ExtractWithHandles(int handles, int entries, con
         report.linksNotMade += lane.report.linksNotMade;
     }
     report.handlesUsed = handles;
+    // How far a disk takes entries depends on what the other handles wrote
+    // meanwhile: what they wrote past the failure goes, and one handle
+    // does the run again, to fail where it fails alone.
+    const bool writeFailed = report.code == ERAR_ECREATE || report.code == ERAR_EWRITE || report.code == ERAR_ECLOSE;
+    if (report.outcome == ExtractReport::Outcome::EntryFailed && writeFailed) {
+        for (const Lane& lane : lanes) {
+            for (const auto& [index, path] : lane.written) {
+                if (index > at && QFileInfo(path).isFile() && !QFileInfo(path).isSymLink())
+                    QFile::remove(path);
+            }
+        }
+        return ExtractWithHandles(1, 0, start);
+    }
     return report;
 }
 
@@ -375,8 +390,11 @@ void ArchiveExtractor::ExtractEntries(Unrar::Handle handle, Lane& lane)
             return;
         }
         ++report.entriesExtracted;
-        if (claims)
+        if (claims) {
+            if (!(header.Flags & RHDF_DIRECTORY))
+                lane.written.emplace_back(index, PlainPath(Directory, report.entryName));
             claims->Finished(index);
+        }
         if (operation_ == RAR_EXTRACT && header.RedirType != RedirNone && !LinkWasMade(header, report.entryName)) {
             const bool fromRoot = header.RedirType == RedirHardLink || header.RedirType == RedirFileCopy;
             if (LinkTarget::LeadsOutside(report.entryName, QString::fromWCharArray(linkTarget.data()), fromRoot))
@@ -435,6 +453,7 @@ int ArchiveExtractor::OnCallback(Lane& lane, Unrar::UInt message, Unrar::LParam 
     switch (message) {
     case UCM_CHANGEVOLUMEW:
     case UCM_CHANGEVOLUME:
+        lane.volumeChanged = true;
         if (p2 != RAR_VOL_ASK)
             return 0;
         // Answering "go on" makes the library ask again without end.

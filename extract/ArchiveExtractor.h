@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class UnrarLibrary;
 
@@ -64,7 +66,10 @@ private:
         int shortAt = -1;
         bool stoppedBetween = false;
         bool showsProgress = true;
+        bool volumeChanged = false;
         QString missingVolume;
+        // The files it wrote whole, by entry, when it shares the entries.
+        std::vector<std::pair<int, QString>> written;
         // The archive's bytes of the entries it extracted before the one at
         // hand, that entry's packed and unpacked sizes, what of it the
         // library has unpacked so far, and what of all that it has shown.
