@@ -127,7 +127,10 @@ ExtractReport ArchiveExtractor::Execute()
     }
     const SetIdBits setIdBits(Directory);
     Interruption interruption;
-    if (MaxHandles > 1 && mode_ == ExtractMode::Extract && !(open.Flags & (ROADF_SOLID | ROADF_VOLUME))) {
+    // Only the release's own build of the library keeps its state apart
+    // for each handle; another build may share it between them.
+    const bool severalMayShare = library_->Beside() && MaxHandles > 1;
+    if (severalMayShare && mode_ == ExtractMode::Extract && !(open.Flags & (ROADF_SOLID | ROADF_VOLUME))) {
         // The reading of every header goes first; then the handles open
         // the archive anew.
         const int entries = SharableEntries(handle, open.Flags);

@@ -347,6 +347,8 @@ private slots:
         QFETCH(Outcome, outcome);
         QFETCH(int, code);
         QFETCH(int, handles);
+        // The library that a release ships; the system's keeps one handle.
+        QVERIFY(QFile::copy(DIVUVAD_BUILT_UNRAR, program_ + "/" + Library));
         for (int i = 0; i < 40; ++i)
             FileTree::Make(source_, {{QString::asprintf("many/%02d.bin", i), Noise(6000, quint32(100 + i))}});
         const QByteArray middle = Noise(6000, 120);
@@ -469,6 +471,7 @@ private slots:
     // `unrar x` makes of the same archive, and a gauge that gets to the end.
     void severalHandlesWriteWhatUnrarWrites()
     {
+        QVERIFY(QFile::copy(DIVUVAD_BUILT_UNRAR, program_ + "/" + Library));
         for (int i = 0; i < 300; ++i)
             FileTree::Make(source_, {{QString::asprintf("small/%d/%03d.txt", i % 7, i), Noise(500 + 13 * i, quint32(i))}});
         FileTree::Make(source_, {{"large/picture.bin", Noise(6 << 20, 7)}});
@@ -491,6 +494,16 @@ private slots:
         // Each handle adds what it got through; one handle's share alone
         // would leave the gauge well short.
         QVERIFY2(control.Fraction() > 0.95, qPrintable(QString::number(control.Fraction())));
+    }
+
+    // Another build of the library may share its state between handles.
+    void theSystemsLibraryKeepsOneHandle()
+    {
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
+        const ExtractReport report = InstallRun(program_, archive_, target_, Password, Library, 4);
+        QVERIFY(report.Succeeded());
+        QCOMPARE(report.handlesUsed, 1);
+        QCOMPARE(FileTree::Snapshot(target_), FileTree::Snapshot(source_));
     }
 
     // Which entries may be written in any order: those that name neither
