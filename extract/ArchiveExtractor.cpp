@@ -133,9 +133,14 @@ ExtractReport ArchiveExtractor::Execute()
     if (severalMayShare && mode_ == ExtractMode::Extract && !(open.Flags & (ROADF_SOLID | ROADF_VOLUME))) {
         // The reading of every header goes first; then the handles open
         // the archive anew.
-        const int entries = SharableEntries(handle, open.Flags);
+        quint64 fileBytes = 0;
+        int files = 0;
+        const int entries = SharableEntries(handle, open.Flags, fileBytes, files);
         library_->CloseArchive(handle);
-        const int handles = std::clamp(std::min(MaxHandles, entries), 1, MaxHandles);
+        // Every handle reads every header, and each file costs the system
+        // its own steps: small files go faster through one handle.
+        const bool pays = files > 0 && fileBytes / quint64(files) >= LeastMeanFileBytes;
+        const int handles = pays ? std::clamp(std::min(MaxHandles, entries), 1, MaxHandles) : 1;
         report = ExtractWithHandles(handles, handles > 1 ? entries : 0, report);
     } else {
         first.report = report;
@@ -191,7 +196,7 @@ Unrar::Handle ArchiveExtractor::Open(RAROpenArchiveDataEx& open, Lane& lane)
     return handle;
 }
 
-int ArchiveExtractor::SharableEntries(Unrar::Handle handle, unsigned archiveFlags)
+int ArchiveExtractor::SharableEntries(Unrar::Handle handle, unsigned archiveFlags, quint64& fileBytes, int& files)
 {
     if (archiveFlags & (ROADF_SOLID | ROADF_VOLUME))
         return 0;
@@ -226,6 +231,10 @@ int ArchiveExtractor::SharableEntries(Unrar::Handle handle, unsigned archiveFlag
             return 0;
         if (library_->ProcessFileW(handle, RAR_SKIP, nullptr, nullptr) != ERAR_SUCCESS)
             return 0;
+        if (!(header.Flags & RHDF_DIRECTORY)) {
+            fileBytes += (quint64(header.UnpSizeHigh) << 32) | header.UnpSize;
+            ++files;
+        }
         ++entries;
     }
 }

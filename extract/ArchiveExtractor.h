@@ -40,9 +40,15 @@ public:
     // Not owned; none by default.
     ExtractControl* Control = nullptr;
     // How many library handles a run may extract with at once, each on a
-    // thread of its own, when the archive is neither solid nor in volumes
-    // and holds no links; 1 keeps every run on the calling thread.
+    // thread of its own, when the archive is neither solid nor in volumes,
+    // holds no links and its files are not small; 1 keeps every run on the
+    // calling thread.
     int MaxHandles = DefaultHandles();
+    // The least mean size of the files for which several handles pay: the
+    // bench's install rows, 2 MB files gain about half, 100 kB files a
+    // fifth, 20 kB files lose a third.
+    static constexpr quint64 DefaultLeastMeanFileBytes = 64 * 1024;
+    quint64 LeastMeanFileBytes = DefaultLeastMeanFileBytes;
 
     // As many handles as pay on this machine.
     static int DefaultHandles();
@@ -84,8 +90,9 @@ private:
     int OnCallback(Lane& lane, Unrar::UInt message, Unrar::LParam p1, Unrar::LParam p2);
     Unrar::Handle Open(RAROpenArchiveDataEx& open, Lane& lane);
     // The entries of an archive that several handles may share, read with
-    // `handle`, which it uses up; 0 when they are not to be shared.
-    int SharableEntries(Unrar::Handle handle, unsigned archiveFlags);
+    // `handle`, which it uses up; 0 when they are not to be shared. Adds up
+    // the files among them and their unpacked bytes.
+    int SharableEntries(Unrar::Handle handle, unsigned archiveFlags, quint64& fileBytes, int& files);
     // With one handle, or with several sharing the given count of entries.
     ExtractReport ExtractWithHandles(int handles, int entries, const ExtractReport& start);
     void RunLane(Lane& lane);

@@ -41,7 +41,7 @@ Q_DECLARE_METATYPE(Fixture)
 
 // The archives of the table that runs with one handle and with several.
 enum class Shared { AllFine, WrongDataPassword, WrongHeaderPassword, DamagedEntry, DamagedHeader, NameTooLong, DiskFull,
-                    StoppedAtOnce, SetIdBits, LinkInTheWay, LinkInside, Solid, VolumeMissing };
+                    StoppedAtOnce, SetIdBits, LinkInTheWay, LinkInside, Solid, SmallFiles, VolumeMissing };
 Q_DECLARE_METATYPE(Shared)
 
 // What stands in the way of an install whose archive is fine.
@@ -339,6 +339,7 @@ private slots:
         QTest::newRow("a link planted in the target") << Shared::LinkInTheWay << Outcome::Extracted << ERAR_SUCCESS << 4;
         QTest::newRow("a link in the archive") << Shared::LinkInside << Outcome::Extracted << ERAR_SUCCESS << 1;
         QTest::newRow("solid") << Shared::Solid << Outcome::Extracted << ERAR_SUCCESS << 1;
+        QTest::newRow("small files") << Shared::SmallFiles << Outcome::Extracted << ERAR_SUCCESS << 1;
         QTest::newRow("volume missing") << Shared::VolumeMissing << Outcome::VolumeMissing << ERAR_EOPEN << 1;
     }
     void sameEndWithOneHandleAndSeveral()
@@ -422,7 +423,9 @@ private slots:
             ExtractControl control;
             if (fixture == Shared::StoppedAtOnce)
                 control.RequestStop();
-            reports << InstallRun(program_, archive, target, password, Library, maxHandles, &control);
+            // Small files, so that the table runs quickly, shared all the same.
+            reports << InstallRun(program_, archive, target, password, Library, maxHandles, &control,
+                                  fixture == Shared::SmallFiles ? ArchiveExtractor::DefaultLeastMeanFileBytes : 0);
             targets << target;
         }
         const ExtractReport& one = reports[0];
@@ -485,7 +488,7 @@ private slots:
         QCOMPARE(unrar.exitCode(), 0);
 
         ExtractControl control;
-        const ExtractReport report = InstallRun(program_, archive_, target_, Password, Library, 4, &control);
+        const ExtractReport report = InstallRun(program_, archive_, target_, Password, Library, 4, &control, 0);
         QVERIFY(report.Succeeded());
         QCOMPARE(report.handlesUsed, 4);
         QCOMPARE(report.entriesExtracted, int(FileTree::Snapshot(source_).size()));
@@ -500,7 +503,7 @@ private slots:
     void theSystemsLibraryKeepsOneHandle()
     {
         QVERIFY(RarFixture::PackEncrypted(source_, archive_));
-        const ExtractReport report = InstallRun(program_, archive_, target_, Password, Library, 4);
+        const ExtractReport report = InstallRun(program_, archive_, target_, Password, Library, 4, nullptr, 0);
         QVERIFY(report.Succeeded());
         QCOMPARE(report.handlesUsed, 1);
         QCOMPARE(FileTree::Snapshot(target_), FileTree::Snapshot(source_));

@@ -125,7 +125,7 @@ private slots:
             const bool shared = sharedSeeds_.contains(from);
             const int handles = shared && cases % 4 == 0 ? 1 : 4;
             auto run = std::async(std::launch::async, [this, handles] {
-                return InstallRun(program_, archive_, target_, Password, Library, handles);
+                return InstallRun(program_, archive_, target_, Password, Library, handles, nullptr, 0);
             });
             if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
                 QFile::copy(archive_, QDir::current().filePath("fuzz-hang.rar"));
@@ -136,7 +136,7 @@ private slots:
             ++cases;
             if (shared && handles == 1) {
                 QVERIFY(FileTree::Remove(target_));
-                const ExtractReport several = InstallRun(program_, archive_, target_, Password, Library, 4);
+                const ExtractReport several = InstallRun(program_, archive_, target_, Password, Library, 4, nullptr, 0);
                 if (several.outcome != report.outcome || several.code != report.code
                     || several.entriesExtracted != report.entriesExtracted || several.entryName != report.entryName) {
                     ++differences;

@@ -13,7 +13,8 @@
 inline ExtractReport InstallRun(const QString& programFolder, const QString& archive, const QString& target,
                                 const QString& password,
                                 const QString& library = QString::fromUtf8(ExtractSettings::UnrarLibraryFileName),
-                                int maxHandles = ArchiveExtractor::DefaultHandles(), ExtractControl* control = nullptr)
+                                int maxHandles = ArchiveExtractor::DefaultHandles(), ExtractControl* control = nullptr,
+                                quint64 leastMeanFileBytes = ArchiveExtractor::DefaultLeastMeanFileBytes)
 {
     UseUtf8FileNames();
     ArchiveExtractor unrar(nullptr, programFolder, library);
@@ -22,6 +23,7 @@ inline ExtractReport InstallRun(const QString& programFolder, const QString& arc
     unrar.Password = password.toStdString();
     unrar.MaxHandles = maxHandles;
     unrar.Control = control;
+    unrar.LeastMeanFileBytes = leastMeanFileBytes;
     unrar.SetMode(ArchiveExtractor::ExtractMode::Extract);
     return unrar.Execute();
 }
