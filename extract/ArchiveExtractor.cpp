@@ -265,12 +265,14 @@ ExtractReport ArchiveExtractor::ExtractWithHandles(int handles, int entries, con
     }
 
     // As one handle would have ended: at the first entry, in archive order,
-    // that was not extracted; every entry before it was.
+    // that was not extracted; every entry before it was. A handle stopped
+    // between entries stands for the first entry that nobody took, which
+    // comes after every entry that a handle took and ended short.
     const Lane* decisive = nullptr;
     int at = INT_MAX;
     for (const Lane& lane : lanes) {
         const int laneAt = lane.shortAt >= 0 ? lane.shortAt : lane.stoppedBetween ? claims.Unclaimed() : INT_MAX;
-        if (laneAt < at || (laneAt == at && decisive && decisive->shortAt < 0 && lane.shortAt >= 0)) {
+        if (laneAt < at) {
             at = laneAt;
             decisive = &lane;
         }
