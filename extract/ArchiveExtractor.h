@@ -60,7 +60,7 @@ public:
     ExtractReport Execute();
 
 private:
-    // One library handle's part of a run: its progress through the entries
+    // One library handle's share of a run: its progress through the entries
     // it took and how it ended. Only the thread of its handle uses it.
     struct Lane {
         ArchiveExtractor* extractor = nullptr;
