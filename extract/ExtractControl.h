@@ -19,6 +19,8 @@ public:
     // The archive's bytes to get through, and those got through so far.
     void SetTotal(quint64 bytes) { total_ = bytes; }
     void SetDone(quint64 bytes) { done_ = bytes; }
+    // Adds bytes got through; several handles of one run add each their own.
+    void AddDone(quint64 bytes) { done_ += bytes; }
 
     // The share of the bar, from 0 to 1, that the check takes before the
     // extraction (0: no check); set before the check begins.

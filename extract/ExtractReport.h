@@ -34,6 +34,7 @@ struct ExtractReport {
     WriteObstacle obstacle;   // what stood in the way of a write, when known
     qsizetype archivePathBytes = 0; // the archive's path, when too long
     bool rar5 = false;        // an entry in RAR5's format was seen
+    int handlesUsed = 0;      // the library handles that extracted, each on a thread
 
     // The longest archive path, in bytes, that the library opens.
     static constexpr qsizetype ArchivePathLimit = 2047;

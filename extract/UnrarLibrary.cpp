@@ -13,8 +13,10 @@ UnrarLibrary::UnrarLibrary(const QString& firstFolder, const QString& fileName)
     const QString beside = FileBesideProgram(firstFolder, fileName);
     bool besideLoads = false;
     if (QFileInfo(beside).isFile()) {
-        if (Load(beside, besideProblem_))
+        if (Load(beside, besideProblem_)) {
+            beside_ = true;
             return;
+        }
         besideLoads = Found();
         Unload();
     }

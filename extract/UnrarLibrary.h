@@ -28,6 +28,9 @@ public:
     // Why a file of that name beside the program could not serve, in the
     // loader's own words; empty when there was none or it served.
     QString BesideProblem() const { return besideProblem_; }
+    // Whether the file beside the program serves: the release's own build,
+    // whose state is each handle's own, where the system's may share it.
+    bool Beside() const { return beside_; }
 
     decltype(&RAROpenArchiveEx) OpenArchiveEx = nullptr;
     decltype(&RARCloseArchive) CloseArchive = nullptr;
@@ -51,6 +54,7 @@ private:
     QString problem_;
     QString besideProblem_;
     bool unusableBeside_ = false;
+    bool beside_ = false;
     void* handle_ = nullptr;
     bool usable_ = false;
 };

@@ -1,4 +1,5 @@
 #include "ArchiveDigest.h"
+#include "EntryNames.h"
 #include "ExtractControl.h"
 #include "ExtractMessage.h"
 #include "ExtractSettings.h"
@@ -39,6 +40,11 @@ Q_DECLARE_METATYPE(ExtractReport::Outcome)
 enum class Fixture { EncryptedHeaders, EncryptedData, Plain, TextFile, EmptyFile, BitFlipped, CutInHalf, VolumeMissing,
                      FirstHeaderDamaged };
 Q_DECLARE_METATYPE(Fixture)
+
+// The archives of the table that runs with one handle and with several.
+enum class Shared { AllFine, WrongDataPassword, WrongHeaderPassword, DamagedEntry, DamagedHeader, NameTooLong, DiskFull,
+                    StoppedAtOnce, SetIdBits, LinkInTheWay, LinkInside, Solid, SmallFiles, VolumeMissing };
+Q_DECLARE_METATYPE(Shared)
 
 // What stands in the way of an install whose archive is fine.
 enum class InTheWay { ReleasePath2100, ReleasePath4000, FileForTheTarget, ImmutableFile, NoFreeInodes };
@@ -306,6 +312,233 @@ private slots:
                     QVERIFY2(original.value(it.key()) == it.value(), qPrintable(it.key()));
             }
         }
+    }
+
+    // Every way a run ends, with one handle and with four: the same outcome,
+    // code, count, entry and message. Four handles share the entries of an
+    // archive that is neither solid nor in volumes and holds no link.
+    void sameEndWithOneHandleAndSeveral_data()
+    {
+        QTest::addColumn<Shared>("fixture");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("handles");
+        QTest::newRow("all extracted") << Shared::AllFine << Outcome::Extracted << ERAR_SUCCESS << 4;
+        QTest::newRow("encrypted data, wrong password")
+            << Shared::WrongDataPassword << Outcome::EntryFailed << ERAR_BAD_PASSWORD << 4;
+        QTest::newRow("encrypted headers, wrong password")
+            << Shared::WrongHeaderPassword << Outcome::HeaderFailed << ERAR_BAD_PASSWORD << 1;
+        QTest::newRow("an entry in the middle damaged")
+            << Shared::DamagedEntry << Outcome::EntryFailed << ERAR_BAD_DATA << 4;
+        QTest::newRow("a header in the middle damaged")
+            << Shared::DamagedHeader << Outcome::HeaderFailed << ERAR_BAD_DATA << 1;
+        QTest::newRow("a name too long in the middle") << Shared::NameTooLong << Outcome::NameTooLong << 0 << 4;
+        // How far a full disk lets each handle go depends on the others:
+        // a failed write is done again with one handle.
+        QTest::newRow("disk full") << Shared::DiskFull << Outcome::EntryFailed << ERAR_EWRITE << 1;
+        QTest::newRow("stopped at once") << Shared::StoppedAtOnce << Outcome::Interrupted << 0 << 4;
+        QTest::newRow("set-ID bits") << Shared::SetIdBits << Outcome::Extracted << ERAR_SUCCESS << 4;
+        QTest::newRow("a link planted in the target") << Shared::LinkInTheWay << Outcome::Extracted << ERAR_SUCCESS << 4;
+        QTest::newRow("a link in the archive") << Shared::LinkInside << Outcome::Extracted << ERAR_SUCCESS << 1;
+        QTest::newRow("solid") << Shared::Solid << Outcome::Extracted << ERAR_SUCCESS << 1;
+        QTest::newRow("small files") << Shared::SmallFiles << Outcome::Extracted << ERAR_SUCCESS << 1;
+        QTest::newRow("volume missing") << Shared::VolumeMissing << Outcome::VolumeMissing << ERAR_EOPEN << 1;
+    }
+    void sameEndWithOneHandleAndSeveral()
+    {
+        QFETCH(Shared, fixture);
+        QFETCH(Outcome, outcome);
+        QFETCH(int, code);
+        QFETCH(int, handles);
+        // The library that a release ships; the system's keeps one handle.
+        QVERIFY(QFile::copy(DIVUVAD_BUILT_UNRAR, program_ + "/" + Library));
+        for (int i = 0; i < 40; ++i)
+            FileTree::Make(source_, {{QString::asprintf("many/%02d.bin", i), Noise(6000, quint32(100 + i))}});
+        const QByteArray middle = Noise(6000, 120);
+        const QString longName = QString("many/") + QString(200, u'n') + "/" + QString(200, u'o') + "/"
+            + QString(200, u'p') + "/" + QString(200, u'q') + "/" + QString(200, u'r') + "/" + QString(200, u's') + ".txt";
+        QString archive = archive_;
+        QString password = Password;
+        switch (fixture) {
+        case Shared::WrongDataPassword:
+            QVERIFY(RarFixture::Pack(source_, archive_, {"-p" + Password}));
+            password = "wrong";
+            break;
+        case Shared::WrongHeaderPassword:
+            QVERIFY(RarFixture::PackEncrypted(source_, archive_));
+            password = "wrong";
+            break;
+        case Shared::DamagedEntry:
+        case Shared::DamagedHeader: {
+            // Stored, so that the entry's bytes and its name are found, and
+            // without the copy of the names at the end, which the library
+            // would read in place of a damaged header.
+            QVERIFY(RarFixture::Pack(source_, archive_, {"-m0", "-qo-"}));
+            QFile file(archive_);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            const qsizetype at = fixture == Shared::DamagedEntry ? bytes.indexOf(middle) + 3000 : bytes.indexOf("many/20.bin") + 6;
+            QVERIFY(at > 6);
+            file.close();
+            QVERIFY(RarFixture::FlipBit(archive_, at));
+            break;
+        }
+        case Shared::NameTooLong:
+            FileTree::Make(source_, {{longName, "long\n"}});
+            QVERIFY(RarFixture::PackEncrypted(source_, archive_));
+            break;
+        case Shared::SetIdBits:
+            QVERIFY(chmod(QFile::encodeName(source_ + "/many/07.bin").constData(), 06755) == 0);
+            QVERIFY(RarFixture::PackEncrypted(source_, archive_));
+            break;
+        case Shared::LinkInside:
+            QVERIFY(QFile::link("07.bin", source_ + "/many/link"));
+            QVERIFY(RarFixture::PackEncrypted(source_, archive_, {"-ol"}));
+            break;
+        case Shared::Solid:
+            QVERIFY(RarFixture::PackEncrypted(source_, archive_, {"-s"}));
+            break;
+        case Shared::VolumeMissing:
+            QVERIFY(RarFixture::Pack(source_, archive_, {"-p" + Password, "-v60k"}));
+            archive = program_ + "/ap_o2.part1.rar";
+            QVERIFY(QFile::exists(program_ + "/ap_o2.part3.rar"));
+            QVERIFY(QFile::remove(program_ + "/ap_o2.part2.rar"));
+            break;
+        default:
+            QVERIFY(RarFixture::PackEncrypted(source_, archive_));
+            break;
+        }
+
+        const QString secret = sandbox_->filePath("outside/secret.txt");
+        FileTree::Make(sandbox_->filePath("outside"), {{"secret.txt", "the user's\n"}});
+        QList<ExtractReport> reports;
+        QList<QString> targets;
+        for (const int maxHandles : {1, 4}) {
+            const QString target = sandbox_->filePath(QString("with %1/divuvad02").arg(maxHandles));
+            QVERIFY(QDir().mkpath(target));
+            if (fixture == Shared::DiskFull && !Mount(target, "size=96k"))
+                QSKIP("cannot mount a small tmpfs here (needs root or CAP_SYS_ADMIN); disk full is not tested");
+            if (fixture == Shared::LinkInTheWay) {
+                QVERIFY(QDir().mkpath(target + "/many"));
+                QVERIFY(QFile::link(secret, target + "/many/05.bin"));
+            }
+            ExtractControl control;
+            if (fixture == Shared::StoppedAtOnce)
+                control.RequestStop();
+            // Small files, so that the table runs quickly, shared all the same.
+            reports << InstallRun(program_, archive, target, password, Library, maxHandles, &control,
+                                  fixture == Shared::SmallFiles ? ArchiveExtractor::DefaultLeastMeanFileBytes : 0);
+            targets << target;
+        }
+        const ExtractReport& one = reports[0];
+        const ExtractReport& several = reports[1];
+        QCOMPARE(one.outcome, outcome);
+        QCOMPARE(one.code, code);
+        QCOMPARE(one.handlesUsed, 1);
+        QCOMPARE(several.handlesUsed, handles);
+        QCOMPARE(several.outcome, one.outcome);
+        QCOMPARE(several.code, one.code);
+        QCOMPARE(several.entriesExtracted, one.entriesExtracted);
+        QCOMPARE(several.entryName, one.entryName);
+        QCOMPARE(ExtractMessage::AfterRun(several, "ap_o2.rar", "divuvad02", "ZA-Dov").text,
+                 ExtractMessage::AfterRun(one, "ap_o2.rar", "divuvad02", "ZA-Dov").text);
+        if (fixture == Shared::DamagedEntry || fixture == Shared::NameTooLong || fixture == Shared::DiskFull)
+            QVERIFY2(one.entriesExtracted > 0, "the failure is to be past the first entry");
+        if (fixture == Shared::DamagedEntry)
+            QCOMPARE(one.entryName, QStringLiteral("many/20.bin"));
+        // The library hands out the name cut to its buffer, the end mangled.
+        if (fixture == Shared::NameTooLong)
+            QVERIFY(one.entryName.size() > 1000 && longName.startsWith(one.entryName.left(1000)));
+
+        const Files original = FileTree::Snapshot(source_);
+        for (const QString& target : targets) {
+            const Files written = FileTree::Snapshot(target);
+            if (outcome == Outcome::Extracted) {
+                QCOMPARE(written, original);
+            } else {
+                // What was written is whole; only the entry at which it
+                // ended may be cut short.
+                // The library writes the entry of a damaged header under the
+                // name it read.
+                for (auto it = written.begin(); it != written.end(); ++it) {
+                    const bool damagedName = fixture == Shared::DamagedHeader && !original.contains(it.key());
+                    if (!it.key().endsWith('/') && it.key() != one.entryName && !damagedName)
+                        QVERIFY2(original.value(it.key()) == it.value(), qPrintable(it.key()));
+                }
+            }
+            if (fixture == Shared::SetIdBits)
+                QCOMPARE(Mode(target + "/many/07.bin"), 0755);
+        }
+        QCOMPARE(FileTree::Snapshot(sandbox_->filePath("outside")), Files({{"secret.txt", "the user's\n"}}));
+    }
+
+    // Many small entries and a large one, with four handles: the tree that
+    // `unrar x` makes of the same archive, and a gauge that gets to the end.
+    void severalHandlesWriteWhatUnrarWrites()
+    {
+        QVERIFY(QFile::copy(DIVUVAD_BUILT_UNRAR, program_ + "/" + Library));
+        for (int i = 0; i < 300; ++i)
+            FileTree::Make(source_, {{QString::asprintf("small/%d/%03d.txt", i % 7, i), Noise(500 + 13 * i, quint32(i))}});
+        FileTree::Make(source_, {{"large/picture.bin", Noise(6 << 20, 7)}});
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
+        const QString theirs = sandbox_->filePath("theirs");
+        QVERIFY(QDir().mkpath(theirs));
+        QProcess unrar;
+        unrar.setWorkingDirectory(theirs);
+        unrar.start("unrar", {"x", "-idq", "-p" + Password, archive_});
+        QVERIFY(unrar.waitForFinished(120000));
+        QCOMPARE(unrar.exitCode(), 0);
+
+        ExtractControl control;
+        const ExtractReport report = InstallRun(program_, archive_, target_, Password, Library, 4, &control, 0);
+        QVERIFY(report.Succeeded());
+        QCOMPARE(report.handlesUsed, 4);
+        QCOMPARE(report.entriesExtracted, int(FileTree::Snapshot(source_).size()));
+        QCOMPARE(FileTree::Snapshot(target_), FileTree::Snapshot(theirs));
+        QCOMPARE(FileTree::Snapshot(target_), FileTree::Snapshot(source_));
+        // Each handle adds what it got through; one handle's share alone
+        // would leave the gauge well short.
+        QVERIFY2(control.Fraction() > 0.95, qPrintable(QString::number(control.Fraction())));
+    }
+
+    // Another build of the library may share its state between handles.
+    void theSystemsLibraryKeepsOneHandle()
+    {
+        QVERIFY(RarFixture::PackEncrypted(source_, archive_));
+        const ExtractReport report = InstallRun(program_, archive_, target_, Password, Library, 4, nullptr, 0);
+        QVERIFY(report.Succeeded());
+        QCOMPARE(report.handlesUsed, 1);
+        QCOMPARE(FileTree::Snapshot(target_), FileTree::Snapshot(source_));
+    }
+
+    // Which entries may be written in any order: those that name neither
+    // the same file nor a file where a folder goes.
+    void namesThatClashKeepTheOrder_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("clash");
+        QTest::newRow("files and their folder after them") << QStringList{"a/x", "a/y", "a/"} << false;
+        QTest::newRow("one file twice") << QStringList{"a/x", "b", "a/x"} << true;
+        QTest::newRow("one file twice, cases differ") << QStringList{"Art/X.png", "art/x.PNG"} << true;
+        QTest::newRow("Windows' separators") << QStringList{"a\\x", "a/x"} << true;
+        QTest::newRow("a file, then a folder of its name") << QStringList{"a", "a/x"} << true;
+        QTest::newRow("a folder's entry, then a file of its name") << QStringList{"a/", "a"} << true;
+        QTest::newRow("a file in a folder, then a file of the folder's name") << QStringList{"a/b/x", "a/b"} << true;
+        QTest::newRow("names that only begin alike") << QStringList{"ab", "a/b", "abc/d"} << false;
+        QTest::newRow("a folder named twice") << QStringList{"a/", "a/"} << false;
+    }
+    void namesThatClashKeepTheOrder()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(bool, clash);
+        EntryNames entries;
+        bool added = true;
+        for (const QString& name : names) {
+            const bool folder = name.endsWith(u'/');
+            added = entries.Add(folder ? name.chopped(1) : name, folder) && added;
+        }
+        QCOMPARE(entries.Clash(), clash);
+        QCOMPARE(added, !clash);
     }
 
     void secondRunReplacesAndKeeps()

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -81,6 +82,16 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             seeds_ << file.readAll();
         }
+        // Without the link, so that several handles share the entries.
+        QVERIFY(QFile::remove(source + "/link"));
+        for (const QStringList& switches : {QStringList{"-hp" + Password}, QStringList{"-p" + Password, "-qo-"}}) {
+            const QString seed = sandbox_.filePath(QString("seed%1.rar").arg(seeds_.size()));
+            QVERIFY(RarFixture::Pack(source, seed, switches));
+            QFile file(seed);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            sharedSeeds_.insert(int(seeds_.size()));
+            seeds_ << file.readAll();
+        }
     }
 
     void damagedArchives()
@@ -97,8 +108,10 @@ private slots:
         int successes = 0;
         int falseSuccesses = 0;
         int escapes = 0;
+        int differences = 0;
         while (clock.elapsed() < seconds * 1000) {
-            const QByteArray damaged = Mutate(seeds_.at(int(random.bounded(seeds_.size()))), random);
+            const int from = int(random.bounded(seeds_.size()));
+            const QByteArray damaged = Mutate(seeds_.at(from), random);
             QFile file(archive_);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(damaged);
@@ -107,8 +120,13 @@ private slots:
             QVERIFY(FileTree::Remove(target_));
 
             // A run that does not end within a minute is a hang.
-            auto run = std::async(std::launch::async,
-                                  [this] { return InstallRun(program_, archive_, target_, Password); });
+            // An archive that several handles may share ends the same with
+            // one handle; one of four runs is with one.
+            const bool shared = sharedSeeds_.contains(from);
+            const int handles = shared && cases % 4 == 0 ? 1 : 4;
+            auto run = std::async(std::launch::async, [this, handles] {
+                return InstallRun(program_, archive_, target_, Password, Library, handles, nullptr, 0);
+            });
             if (run.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
                 QFile::copy(archive_, QDir::current().filePath("fuzz-hang.rar"));
                 std::fprintf(stderr, "case %d hangs; the archive is fuzz-hang.rar\n", cases);
@@ -116,6 +134,15 @@ private slots:
             }
             const ExtractReport report = run.get();
             ++cases;
+            if (shared && handles == 1) {
+                QVERIFY(FileTree::Remove(target_));
+                const ExtractReport several = InstallRun(program_, archive_, target_, Password, Library, 4, nullptr, 0);
+                if (several.outcome != report.outcome || several.code != report.code
+                    || several.entriesExtracted != report.entriesExtracted || several.entryName != report.entryName) {
+                    ++differences;
+                    QFile::copy(archive_, QDir::current().filePath("fuzz-handles-differ.rar"));
+                }
+            }
             if (TreeDigest(sandbox_.path(), target_, archive_) != outside) {
                 ++escapes;
                 QFile::copy(archive_, QDir::current().filePath("fuzz-escape.rar"));
@@ -131,10 +158,11 @@ private slots:
         }
         // Reaching this line means that no case crashed or hung.
         std::printf("fuzz: %d cases in %d s (seed %u), every run ended; %d escapes, %d successes, "
-                    "%d of them on archives unrar t calls bad\n",
-                    cases, seconds, seed, escapes, successes, falseSuccesses);
+                    "%d of them on archives unrar t calls bad; %d that ended otherwise with four handles than with one\n",
+                    cases, seconds, seed, escapes, successes, falseSuccesses, differences);
         QVERIFY(cases > 0);
         QCOMPARE(escapes, 0);
+        QCOMPARE(differences, 0);
         QCOMPARE(falseSuccesses, 0);
     }
 
@@ -187,6 +215,8 @@ private:
     QString target_;
     QString archive_;
     QList<QByteArray> seeds_;
+    // The seeds without a link.
+    QSet<int> sharedSeeds_;
 };
 
 QTEST_GUILESS_MAIN(FuzzExtractTest)

@@ -8,6 +8,7 @@
 #include "IntroWindow.h"
 #include "InstallGauge.h"
 #include "ClickablePicture.h"
+#include "ExtractSettings.h"
 #include "SteadyTimer.h"
 #include "Typewriter.h"
 
@@ -83,6 +84,9 @@ private slots:
         program_ = folder_->filePath("Art Pack Ä");
         source_ = folder_->filePath("source");
         QVERIFY(QDir().mkpath(program_));
+        // With the library beside the program, as a release has it, an
+        // install shares the entries between several handles.
+        QVERIFY(QFile::copy(DIVUVAD_BUILT_UNRAR, program_ + "/" + QString::fromUtf8(ExtractSettings::UnrarLibraryFileName)));
         FileTree::Make(source_, {{"hires/city.bin", QByteArray(50000, 'c')},
                                        {"info/divuvad02.nfo", "the info\n"},
                                        {"empty/", {}}});

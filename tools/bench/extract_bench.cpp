@@ -9,8 +9,9 @@
 // cores, then extracted.
 // "--kind=jpeg" makes every file random data named .jpg, as JPEG art is to
 // a packer, "--kind=text" every file text; "--anchors" also times `7z x` of
-// the archive and `cp -r` of the extracted tree. The time rar took to pack
-// is printed too.
+// the archive and `cp -r` of the extracted tree; "--handles=N" lets the
+// extraction class use at most N library handles (by default as many as
+// pay on this machine). The time rar took to pack is printed too.
 #include "ArchiveDigest.h"
 #include "Quantile.h"
 #include "ArchiveExtractor.h"
@@ -64,6 +65,11 @@ int main(int argc, char* argv[])
     int folders = 0;
     for (const QString& given : switches.filter(QRegularExpression(QStringLiteral("^--folders=\\d+$")))) {
         folders = given.section(u'=', 1).toInt();
+        switches.removeAll(given);
+    }
+    int handles = ArchiveExtractor::DefaultHandles();
+    for (const QString& given : switches.filter(QRegularExpression(QStringLiteral("^--handles=\\d+$")))) {
+        handles = std::max(1, given.section(u'=', 1).toInt());
         switches.removeAll(given);
     }
     const bool checked = switches.removeAll(QStringLiteral("--checked")) > 0;
@@ -145,6 +151,7 @@ int main(int argc, char* argv[])
         unrar.FileName = archive;
         unrar.Directory = target;
         unrar.Password = BenchPassword;
+        unrar.MaxHandles = handles;
         unrar.SetMode(ArchiveExtractor::ExtractMode::Extract);
         if (!unrar.Execute().Succeeded()) {
             std::fprintf(stderr, "the extraction class failed\n");
