@@ -3,6 +3,7 @@
 #include "BmpPicture.h"
 #include "JpegPicture.h"
 #include "JpegSegments.h"
+#include "PngChunks.h"
 #include "TextFileLines.h"
 
 #include <QBuffer>
@@ -235,9 +236,14 @@ QString CheckIcon(const QByteArray& content)
     if (size.isValid() && (size.width() > IntroRules::LargestIcon || size.height() > IntroRules::LargestIcon))
         return QStringLiteral("%1 is %2; the icon must be square, from %3 to %4")
             .arg(name, SizeText(size), square, largest);
+    // Qt's reader goes on past what libpng only warns about, so the file's
+    // chunks are walked whole first. libpng's own words name its
+    // internals; the group needs to hear that the file itself is damaged.
+    const QString damage = PngChunks::Fault(content);
+    if (!damage.isEmpty())
+        return QStringLiteral("%1 cannot be decoded: the PNG data is damaged or cut short (%2); %3")
+            .arg(name, damage, WhatItMustBe(name));
     const QImage icon = reader.read();
-    // libpng's own words name its internals; the group needs to hear
-    // that the file itself is damaged.
     if (icon.isNull())
         return QStringLiteral("%1 cannot be decoded: the PNG data is damaged or cut short; %2")
             .arg(name, WhatItMustBe(name));

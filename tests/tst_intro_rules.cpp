@@ -170,6 +170,10 @@ private slots:
         QTest::newRow("caption of 1, no line break") << "caption.txt" << QByteArray("c");
         QTest::newRow("icon of 32") << "icon.png" << Picture({32, 32}, "PNG");
         QTest::newRow("icon of 256") << "icon.png" << Picture({256, 256}, "PNG");
+        QTest::newRow("noisy RGBA icon") << "icon.png" << TestPictures::NoisyPng({64, 64}, 8, 6, false);
+        QTest::newRow("interlaced RGB icon of 37") << "icon.png" << TestPictures::NoisyPng({37, 37}, 8, 2, true);
+        QTest::newRow("interlaced 16-bit grey icon of 33") << "icon.png" << TestPictures::NoisyPng({33, 33}, 16, 0, true);
+        QTest::newRow("4-bit palette icon of 35") << "icon.png" << TestPictures::NoisyPng({35, 35}, 4, 3, false);
         QTest::newRow("exit button") << "exit_hover.bmp" << Picture({50, 33}, "BMP");
         QTest::newRow("JPEG with EXIF that turns nothing") << "background.jpg"
             << WithSegments(Jpeg({450, 475}, JCS_RGB, false), Exif(1));
@@ -325,13 +329,50 @@ private slots:
             << "icon.png is 2048 \u00D7 2048; the icon must be square, from 32 \u00D7 32 to 1024 \u00D7 1024";
         const QByteArray icon = Picture({64, 64}, "PNG");
         QTest::newRow("icon cut short") << "icon.png" << icon.left(icon.size() / 2)
-            << "icon.png cannot be decoded: the PNG data is damaged or cut short; it must be a square PNG of at least "
-               "32 \u00D7 32";
+            << "icon.png cannot be decoded: the PNG data is damaged or cut short (it is cut short in a chunk); it must "
+               "be a square PNG of at least 32 \u00D7 32";
         QByteArray damaged = icon;
         damaged[40] = char(damaged.at(40) ^ 0x55);
         QTest::newRow("icon damaged") << "icon.png" << damaged
-            << "icon.png cannot be decoded: the PNG data is damaged or cut short; it must be a square PNG of at least "
-               "32 \u00D7 32";
+            << "icon.png cannot be decoded: the PNG data is damaged or cut short (a chunk's type or checksum is "
+               "damaged); it must be a square PNG of at least 32 \u00D7 32";
+
+        const QString png = QStringLiteral("icon.png cannot be decoded: the PNG data is damaged or cut short (%1); "
+                                           "it must be a square PNG of at least 32 \u00D7 32");
+        const QByteArray header = TestPictures::PngHeader({64, 64}, 8, 6, false);
+        const QByteArray rows = TestPictures::PngRows({64, 64}, 8, 6, false);
+        const QByteArray noisy = TestPictures::NoisyPng({64, 64}, 8, 6, false);
+        QTest::newRow("PNG cut at half") << "icon.png" << noisy.left(noisy.size() / 2)
+            << png.arg("it is cut short in a chunk");
+        QTest::newRow("PNG without its end chunk") << "icon.png" << noisy.chopped(12)
+            << png.arg("it is cut short before its end chunk");
+        QTest::newRow("PNG cut in its image data") << "icon.png"
+            << TestPictures::Png({{"IHDR", header}, {"IDAT", TestPictures::Zlib(rows).left(rows.size() / 2)}, {"IEND", {}}})
+            << png.arg("its image data is damaged or cut short");
+        QTest::newRow("PNG of half its rows") << "icon.png"
+            << TestPictures::Png({{"IHDR", header}, {"IDAT", TestPictures::Zlib(rows.left(rows.size() / 2))}, {"IEND", {}}})
+            << png.arg("its image data is damaged or cut short");
+        QTest::newRow("PNG with a bad checksum of its image data") << "icon.png"
+            << TestPictures::Png({{"IHDR", header}, {"IDAT", TestPictures::Zlib(rows), 7}, {"IEND", {}}})
+            << png.arg("the checksum of its IDAT chunk is wrong");
+        QTest::newRow("PNG with a bad checksum of a text chunk") << "icon.png"
+            << TestPictures::Png({{"IHDR", header}, {"tEXt", QByteArray("Comment\0hello", 13), 1234},
+                                  {"IDAT", TestPictures::Zlib(rows)}, {"IEND", {}}})
+            << png.arg("the checksum of its tEXt chunk is wrong");
+        QTest::newRow("PNG with a bad checksum of its end chunk") << "icon.png"
+            << TestPictures::Png({{"IHDR", header}, {"IDAT", TestPictures::Zlib(rows)}, {"IEND", {}, 5}})
+            << png.arg("the checksum of its IEND chunk is wrong");
+        QTest::newRow("PNG with rows beyond the picture") << "icon.png"
+            << TestPictures::Png({{"IHDR", header}, {"IDAT", TestPictures::Zlib(rows + rows.left(257))}, {"IEND", {}}})
+            << png.arg("its image data holds more than the picture");
+        QTest::newRow("PNG with bytes after its compressed data") << "icon.png"
+            << TestPictures::Png({{"IHDR", header}, {"IDAT", TestPictures::Zlib(rows) + "junkjunk"}, {"IEND", {}}})
+            << png.arg("its image data holds more than the picture");
+        QTest::newRow("PNG with its image data split") << "icon.png"
+            << TestPictures::Png({{"IHDR", header}, {"IDAT", TestPictures::Zlib(rows).left(100)},
+                                  {"tEXt", QByteArray("Comment\0hello", 13)}, {"IDAT", TestPictures::Zlib(rows).mid(100)},
+                                  {"IEND", {}}})
+            << png.arg("its image data is split by another chunk");
 
         QTest::newRow("misspelt name") << "Text.txt" << QByteArray("A\n")
             << "Text.txt is not a file of an intro; an intro folder holds text.txt, background.jpg, about.txt, "
