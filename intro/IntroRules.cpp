@@ -152,7 +152,9 @@ QString WhatItMustBe(const QString& name)
     if (name == u"background.jpg")
         return QStringLiteral("it must be a JPEG of ") + SizeText(IntroRules::BackgroundSize);
     if (name == u"icon.png")
-        return QStringLiteral("it must be a square PNG of at least ") + SizeText({IntroRules::SmallestIcon, IntroRules::SmallestIcon});
+        return QStringLiteral("it must be a square PNG of %1 to %2")
+            .arg(SizeText({IntroRules::SmallestIcon, IntroRules::SmallestIcon}),
+                 SizeText({IntroRules::LargestIcon, IntroRules::LargestIcon}));
     return QStringLiteral("it must be a BMP of ") + SizeText(IntroRules::ButtonPictureSize(name));
 }
 
@@ -248,8 +250,8 @@ QString CheckIcon(const QByteArray& content)
         return QStringLiteral("%1 cannot be decoded: the PNG data is damaged or cut short; %2")
             .arg(name, WhatItMustBe(name));
     if (icon.width() != icon.height() || icon.width() < IntroRules::SmallestIcon)
-        return QStringLiteral("%1 is %2; the icon must be square, at least %3")
-            .arg(name, SizeText(icon.size()), square);
+        return QStringLiteral("%1 is %2; the icon must be square, from %3 to %4")
+            .arg(name, SizeText(icon.size()), square, largest);
     return {};
 }
 

@@ -251,13 +251,15 @@ private slots:
             << "caption.txt is empty (0 bytes); it must hold one line of 1 to 40 characters";
 
         QTest::newRow("icon not square") << "icon.png" << Picture({48, 32}, "PNG")
-            << "icon.png is 48 \u00D7 32; the icon must be square, at least 32 \u00D7 32";
+            << "icon.png is 48 \u00D7 32; the icon must be square, from 32 \u00D7 32 to 1024 \u00D7 1024";
         QTest::newRow("icon too small") << "icon.png" << Picture({16, 16}, "PNG")
-            << "icon.png is 16 \u00D7 16; the icon must be square, at least 32 \u00D7 32";
+            << "icon.png is 16 \u00D7 16; the icon must be square, from 32 \u00D7 32 to 1024 \u00D7 1024";
+        QTest::newRow("icon a pixel too small") << "icon.png" << Picture({31, 31}, "PNG")
+            << "icon.png is 31 \u00D7 31; the icon must be square, from 32 \u00D7 32 to 1024 \u00D7 1024";
         QTest::newRow("BMP named .png") << "icon.png" << Picture({32, 32}, "BMP")
-            << "icon.png is a BMP picture; it must be a square PNG of at least 32 \u00D7 32";
+            << "icon.png is a BMP picture; it must be a square PNG of 32 \u00D7 32 to 1024 \u00D7 1024";
         QTest::newRow("0-byte icon") << "icon.png" << QByteArray()
-            << "icon.png is empty (0 bytes); it must be a square PNG of at least 32 \u00D7 32";
+            << "icon.png is empty (0 bytes); it must be a square PNG of 32 \u00D7 32 to 1024 \u00D7 1024";
 
         QTest::newRow("button of the wrong size") << "install.bmp" << Picture({80, 40}, "BMP")
             << "install.bmp is 80 \u00D7 40; the picture must be 79 \u00D7 35, as the default is";
@@ -330,15 +332,15 @@ private slots:
         const QByteArray icon = Picture({64, 64}, "PNG");
         QTest::newRow("icon cut short") << "icon.png" << icon.left(icon.size() / 2)
             << "icon.png cannot be decoded: the PNG data is damaged or cut short (it is cut short in a chunk); it must "
-               "be a square PNG of at least 32 \u00D7 32";
+               "be a square PNG of 32 \u00D7 32 to 1024 \u00D7 1024";
         QByteArray damaged = icon;
         damaged[40] = char(damaged.at(40) ^ 0x55);
         QTest::newRow("icon damaged") << "icon.png" << damaged
             << "icon.png cannot be decoded: the PNG data is damaged or cut short (a chunk's type or checksum is "
-               "damaged); it must be a square PNG of at least 32 \u00D7 32";
+               "damaged); it must be a square PNG of 32 \u00D7 32 to 1024 \u00D7 1024";
 
         const QString png = QStringLiteral("icon.png cannot be decoded: the PNG data is damaged or cut short (%1); "
-                                           "it must be a square PNG of at least 32 \u00D7 32");
+                                           "it must be a square PNG of 32 \u00D7 32 to 1024 \u00D7 1024");
         const QByteArray header = TestPictures::PngHeader({64, 64}, 8, 6, false);
         const QByteArray rows = TestPictures::PngRows({64, 64}, 8, 6, false);
         const QByteArray noisy = TestPictures::NoisyPng({64, 64}, 8, 6, false);
@@ -425,7 +427,7 @@ private slots:
                "caption.txt, icon.png, install.bmp, install_hover.bmp, about.bmp, about_hover.bmp, exit.bmp, "
                "exit_hover.bmp, README.txt and layout.png";
         QTest::newRow("a folder named as a file") << QStringList{"icon.png/"}
-            << "icon.png is not a file; it must be a square PNG of at least 32 \u00D7 32";
+            << "icon.png is not a file; it must be a square PNG of 32 \u00D7 32 to 1024 \u00D7 1024";
         QTest::newRow("a bad file among good ones") << QStringList{"text.txt", "caption.txt!"}
             << "caption.txt is empty (0 bytes); it must hold one line of 1 to 40 characters";
     }
