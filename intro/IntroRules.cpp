@@ -337,7 +337,7 @@ const QStringList& IntroRules::FileNames()
     return names;
 }
 
-QString IntroRules::CheckFile(const QString& name, const QByteArray& content) const
+QString IntroRules::CheckFile(const QString& name, const QByteArray& content, QImage* background) const
 {
     if (!FileNames().contains(name))
         return QStringLiteral("%1 is not a file of an intro; an intro folder holds %2, README.txt and layout.png")
@@ -349,7 +349,7 @@ QString IntroRules::CheckFile(const QString& name, const QByteArray& content) co
     if (name == u"text.txt")
         return CheckText(content);
     if (name == u"background.jpg")
-        return CheckBackground(content);
+        return CheckBackground(content, background);
     if (name == u"about.txt")
         return CheckAbout(content);
     if (name == u"caption.txt")
@@ -390,7 +390,7 @@ QString IntroRules::CheckText(const QByteArray& content) const
     return {};
 }
 
-QString IntroRules::CheckBackground(const QByteArray& content) const
+QString IntroRules::CheckBackground(const QByteArray& content, QImage* background) const
 {
     const QString name = QStringLiteral("background.jpg");
     if (PictureKind(content) != u"JPEG")
@@ -415,10 +415,12 @@ QString IntroRules::CheckBackground(const QByteArray& content) const
     }
     if (size != BackgroundSize)
         return QStringLiteral("%1 is %2; the picture must be %3").arg(name, SizeText(size), SizeText(BackgroundSize));
-    // Decoded once as the window decodes it.
+    // Decoded once as the window decodes it, and handed over as it is.
     try {
         JpegPicture picture(content);
-        picture.Bitmap();
+        const QImage& bitmap = picture.Bitmap();
+        if (background)
+            *background = bitmap;
     } catch (const std::runtime_error& error) {
         return QStringLiteral("%1 cannot be decoded (%2); %3")
             .arg(name, QString::fromStdString(error.what()), WhatItMustBe(name));
@@ -426,8 +428,11 @@ QString IntroRules::CheckBackground(const QByteArray& content) const
     return {};
 }
 
-QString IntroRules::CheckFolder(const QString& folder) const
+QString IntroRules::CheckFolder(const QString& folder, QImage* background) const
 {
+    if (background)
+        *background = QImage();
+    QImage decoded;
     const QDir dir(folder);
     if (!QFileInfo(folder).isDir())
         return QStringLiteral("the intro folder %1 does not exist").arg(folder);
@@ -461,10 +466,12 @@ QString IntroRules::CheckFolder(const QString& folder) const
             return QStringLiteral("%1 cannot be read: %2").arg(name, file.errorString());
         // One byte past the limit tells a file that grew since it was
         // listed, without reading all of it.
-        const QString fault = CheckFile(name, file.read(LargestFile(name) + 1));
+        const QString fault = CheckFile(name, file.read(LargestFile(name) + 1), &decoded);
         if (!fault.isEmpty())
             return fault;
     }
+    if (background)
+        *background = decoded;
     return {};
 }
 

@@ -428,6 +428,8 @@ private slots:
                "exit_hover.bmp, README.txt and layout.png";
         QTest::newRow("a folder named as a file") << QStringList{"icon.png/"}
             << "icon.png is not a file; it must be a square PNG of 32 \u00D7 32 to 1024 \u00D7 1024";
+        QTest::newRow("a bad file beside a good background") << QStringList{"background.jpg", "icon.png!"}
+            << "icon.png is empty (0 bytes); it must be a square PNG of 32 \u00D7 32 to 1024 \u00D7 1024";
         QTest::newRow("a bad file among good ones") << QStringList{"text.txt", "caption.txt!"}
             << "caption.txt is empty (0 bytes); it must hold one line of 1 to 40 characters";
     }
@@ -452,7 +454,15 @@ private slots:
                 out.write(Read(Assets + u'/' + name.toLower()).isEmpty() ? QByteArray("README\n")
                                                                          : Read(Assets + u'/' + name.toLower()));
         }
-        QCOMPARE(IntroRules(RowFont::Font()).CheckFolder(dir.path()), message);
+        // The background is handed over as the check decoded it, and only
+        // from a folder that passes; it starts as a picture, so that a check
+        // that leaves it alone shows.
+        QImage background(1, 1, QImage::Format_RGB32);
+        QCOMPARE(IntroRules(RowFont::Font()).CheckFolder(dir.path(), &background), message);
+        if (message.isEmpty() && files.contains(u"background.jpg"))
+            QCOMPARE(background, JpegPicture(Read(Assets + QStringLiteral("/background.jpg"))).Bitmap());
+        else
+            QVERIFY(background.isNull());
 
         QProcess tool;
         tool.start(QStringLiteral(DIVUVAD_CHECKINTRO), {dir.path()});
