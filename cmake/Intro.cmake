@@ -101,9 +101,9 @@ function(divuvad_intro_library target dir)
             set(picture "${dir}/${name}")
             # The background's metadata (EXIF with a camera's serial or a
             # place, XMP, comments) would ship byte for byte: it is dropped,
-            # losslessly, by the build's own tool. A cross build leaves it
-            # to the release packer.
-            if(name STREQUAL "background.jpg" AND NOT CMAKE_CROSSCOMPILING)
+            # losslessly, by the build's own tool, on every system: this is
+            # the one place it is dropped, for the packer's builds too.
+            if(name STREQUAL "background.jpg")
                 set(picture "${CMAKE_CURRENT_BINARY_DIR}/${target}/background.jpg")
                 add_custom_command(OUTPUT "${picture}"
                     COMMAND ${DIVUVAD_DROPMETADATA} "${dir}/${name}" "${picture}"
