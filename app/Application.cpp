@@ -20,10 +20,11 @@ Application::Application(int& argc, char** argv)
     // No display name: Qt would append it to the caption of every box.
     UseUtf8FileNames();
     // Every size a desktop asks for, each small enough for one X request:
-    // X11 drops an icon whose sizes together exceed it.
+    // X11 drops an icon whose sizes together exceed it. The build scaled
+    // them, so that no start pays for it.
     QIcon icon;
-    for (const QImage& size : IconSizes::Scaled(QImage(IntroSettings::Picture(u"icon.png"))))
-        icon.addPixmap(QPixmap::fromImage(size));
+    for (const int side : IconSizes::Sides)
+        icon.addPixmap(QPixmap(IntroSettings::IconFile(side)));
     setWindowIcon(icon);
     installEventFilter(new EmptyTitle(this));
 }

@@ -21,6 +21,36 @@ set(DIVUVAD_INTRO_PICTURES ${DIVUVAD_INTRO_FILES})
 list(FILTER DIVUVAD_INTRO_PICTURES EXCLUDE REGEX "\\.txt$")
 set(DIVUVAD_INTRO_DEFAULTS "${PROJECT_SOURCE_DIR}/assets")
 
+# The sides that the icon is scaled to, as intro/IconSizes.h states them.
+file(STRINGS "${PROJECT_SOURCE_DIR}/intro/IconSizes.h" _sides REGEX "Sides\\[\\] = {")
+string(REGEX REPLACE ".*{([0-9, ]*)}.*" "\\1" _sides "${_sides}")
+string(REPLACE ", " ";" DIVUVAD_ICON_SIDES "${_sides}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/intro/IconSizes.h")
+
+# The tools that make the built-in intro's pictures run on the build machine.
+# A native build makes them itself (tools/CMakeLists.txt); a cross build has
+# no tool of its own, so it makes them in a native build of tools/host, with
+# the build machine's compiler and Qt, inside its own build folder.
+if(CMAKE_CROSSCOMPILING)
+    include(ExternalProject)
+    set(_host "${CMAKE_BINARY_DIR}/host-tools")
+    ExternalProject_Add(divuvad_host_tools
+        SOURCE_DIR "${PROJECT_SOURCE_DIR}/tools/host"
+        BINARY_DIR "${_host}"
+        CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+        INSTALL_COMMAND ""
+        # Its own build tells whether a source changed.
+        BUILD_ALWAYS ON
+        BUILD_BYPRODUCTS "${_host}/divuvad-dropmetadata" "${_host}/divuvad-iconsizes")
+    set(DIVUVAD_DROPMETADATA "${_host}/divuvad-dropmetadata")
+    set(DIVUVAD_ICONSIZES "${_host}/divuvad-iconsizes")
+    set(DIVUVAD_INTRO_TOOLS divuvad_host_tools "${DIVUVAD_DROPMETADATA}" "${DIVUVAD_ICONSIZES}")
+else()
+    set(DIVUVAD_DROPMETADATA divuvad-dropmetadata)
+    set(DIVUVAD_ICONSIZES divuvad-iconsizes)
+    set(DIVUVAD_INTRO_TOOLS divuvad-dropmetadata divuvad-iconsizes)
+endif()
+
 # The bytes of `file` as the body of a C++ array of unsigned char, ended by
 # a 0 that the array's length leaves out.
 function(_divuvad_intro_bytes file out)
@@ -71,13 +101,13 @@ function(divuvad_intro_library target dir)
             set(picture "${dir}/${name}")
             # The background's metadata (EXIF with a camera's serial or a
             # place, XMP, comments) would ship byte for byte: it is dropped,
-            # losslessly, by the build's own tool. A cross build has no
-            # tools of the build machine; the release packer drops it there.
-            if(name STREQUAL "background.jpg" AND NOT CMAKE_CROSSCOMPILING)
+            # losslessly, by the build's own tool, on every system: this is
+            # the one place it is dropped, for the packer's builds too.
+            if(name STREQUAL "background.jpg")
                 set(picture "${CMAKE_CURRENT_BINARY_DIR}/${target}/background.jpg")
                 add_custom_command(OUTPUT "${picture}"
-                    COMMAND divuvad-dropmetadata "${dir}/${name}" "${picture}"
-                    DEPENDS divuvad-dropmetadata "${dir}/${name}"
+                    COMMAND ${DIVUVAD_DROPMETADATA} "${dir}/${name}" "${picture}"
+                    DEPENDS ${DIVUVAD_INTRO_TOOLS} "${dir}/${name}"
                     COMMENT "Dropping the metadata of ${dir}/${name}"
                     VERBATIM)
             endif()
@@ -85,6 +115,25 @@ function(divuvad_intro_library target dir)
             list(APPEND given_files "${picture}")
         endif()
     endforeach()
+    # The icon in the sizes a desktop asks for, scaled once here rather
+    # than at every start; the default icon is the program's old ICO.
+    set(icon "${DIVUVAD_INTRO_DEFAULTS}/mainicon.ico")
+    if(dir AND EXISTS "${dir}/icon.png" AND NOT IS_DIRECTORY "${dir}/icon.png")
+        set(icon "${dir}/icon.png")
+    endif()
+    set(icon_files "")
+    foreach(side IN LISTS DIVUVAD_ICON_SIDES)
+        set(icon_file "${CMAKE_CURRENT_BINARY_DIR}/${target}/icon/icon-${side}.png")
+        set_source_files_properties("${icon_file}" PROPERTIES QT_RESOURCE_ALIAS "icon-${side}.png" GENERATED ON)
+        list(APPEND icon_files "${icon_file}")
+    endforeach()
+    add_custom_command(OUTPUT ${icon_files}
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/${target}/icon"
+        COMMAND ${DIVUVAD_ICONSIZES} "${icon}" "${CMAKE_CURRENT_BINARY_DIR}/${target}/icon"
+        DEPENDS ${DIVUVAD_INTRO_TOOLS} "${icon}"
+        COMMENT "Scaling the icon ${icon}"
+        VERBATIM)
+
     list(LENGTH given given_count)
     if(given_count EQUAL 0)
         string(APPEND code "// The intro gives no picture of its own.\nconstexpr std::array<const char*, 0> Given{};\n\n")
@@ -108,12 +157,12 @@ function(divuvad_intro_library target dir)
         "    if (fileName == u\"icon.png\")\n"
         "        return QStringLiteral(\":/assets/mainicon.ico\");\n"
         "    return QStringLiteral(\":/assets/\") + fileName.toString();\n}\n")
+    string(APPEND code "\nQString IntroSettings::IconFile(int side)\n{\n"
+        "    return QStringLiteral(\":/intro/icon-%1.png\").arg(side);\n}\n")
     file(CONFIGURE OUTPUT "${source}" CONTENT "${code}" @ONLY)
 
     add_library(${target} STATIC "${source}")
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/intro")
     target_link_libraries(${target} PRIVATE Qt6::Core)
-    if(given_files)
-        qt_add_resources(${target} "${target}_pictures" PREFIX "/intro" FILES ${given_files})
-    endif()
+    qt_add_resources(${target} "${target}_pictures" PREFIX "/intro" FILES ${given_files} ${icon_files})
 endfunction()

@@ -13,3 +13,8 @@ QList<QImage> IconSizes::Scaled(const QImage& icon)
     }
     return sizes;
 }
+
+QString IconSizes::FileName(int side)
+{
+    return QStringLiteral("icon-%1.png").arg(side);
+}

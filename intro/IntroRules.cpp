@@ -3,6 +3,7 @@
 #include "BmpPicture.h"
 #include "JpegPicture.h"
 #include "JpegSegments.h"
+#include "PngChunks.h"
 #include "TextFileLines.h"
 
 #include <QBuffer>
@@ -151,7 +152,9 @@ QString WhatItMustBe(const QString& name)
     if (name == u"background.jpg")
         return QStringLiteral("it must be a JPEG of ") + SizeText(IntroRules::BackgroundSize);
     if (name == u"icon.png")
-        return QStringLiteral("it must be a square PNG of at least ") + SizeText({IntroRules::SmallestIcon, IntroRules::SmallestIcon});
+        return QStringLiteral("it must be a square PNG of %1 to %2")
+            .arg(SizeText({IntroRules::SmallestIcon, IntroRules::SmallestIcon}),
+                 SizeText({IntroRules::LargestIcon, IntroRules::LargestIcon}));
     return QStringLiteral("it must be a BMP of ") + SizeText(IntroRules::ButtonPictureSize(name));
 }
 
@@ -235,15 +238,20 @@ QString CheckIcon(const QByteArray& content)
     if (size.isValid() && (size.width() > IntroRules::LargestIcon || size.height() > IntroRules::LargestIcon))
         return QStringLiteral("%1 is %2; the icon must be square, from %3 to %4")
             .arg(name, SizeText(size), square, largest);
+    // Qt's reader goes on past what libpng only warns about, so the file's
+    // chunks are walked whole first. libpng's own words name its
+    // internals; the group needs to hear that the file itself is damaged.
+    const QString damage = PngChunks::Fault(content);
+    if (!damage.isEmpty())
+        return QStringLiteral("%1 cannot be decoded: the PNG data is damaged or cut short (%2); %3")
+            .arg(name, damage, WhatItMustBe(name));
     const QImage icon = reader.read();
-    // libpng's own words name its internals; the group needs to hear
-    // that the file itself is damaged.
     if (icon.isNull())
         return QStringLiteral("%1 cannot be decoded: the PNG data is damaged or cut short; %2")
             .arg(name, WhatItMustBe(name));
     if (icon.width() != icon.height() || icon.width() < IntroRules::SmallestIcon)
-        return QStringLiteral("%1 is %2; the icon must be square, at least %3")
-            .arg(name, SizeText(icon.size()), square);
+        return QStringLiteral("%1 is %2; the icon must be square, from %3 to %4")
+            .arg(name, SizeText(icon.size()), square, largest);
     return {};
 }
 
@@ -329,7 +337,7 @@ const QStringList& IntroRules::FileNames()
     return names;
 }
 
-QString IntroRules::CheckFile(const QString& name, const QByteArray& content) const
+QString IntroRules::CheckFile(const QString& name, const QByteArray& content, QImage* background) const
 {
     if (!FileNames().contains(name))
         return QStringLiteral("%1 is not a file of an intro; an intro folder holds %2, README.txt and layout.png")
@@ -341,7 +349,7 @@ QString IntroRules::CheckFile(const QString& name, const QByteArray& content) co
     if (name == u"text.txt")
         return CheckText(content);
     if (name == u"background.jpg")
-        return CheckBackground(content);
+        return CheckBackground(content, background);
     if (name == u"about.txt")
         return CheckAbout(content);
     if (name == u"caption.txt")
@@ -382,7 +390,7 @@ QString IntroRules::CheckText(const QByteArray& content) const
     return {};
 }
 
-QString IntroRules::CheckBackground(const QByteArray& content) const
+QString IntroRules::CheckBackground(const QByteArray& content, QImage* background) const
 {
     const QString name = QStringLiteral("background.jpg");
     if (PictureKind(content) != u"JPEG")
@@ -407,10 +415,12 @@ QString IntroRules::CheckBackground(const QByteArray& content) const
     }
     if (size != BackgroundSize)
         return QStringLiteral("%1 is %2; the picture must be %3").arg(name, SizeText(size), SizeText(BackgroundSize));
-    // Decoded once as the window decodes it.
+    // Decoded once as the window decodes it, and handed over as it is.
     try {
         JpegPicture picture(content);
-        picture.Bitmap();
+        const QImage& bitmap = picture.Bitmap();
+        if (background)
+            *background = bitmap;
     } catch (const std::runtime_error& error) {
         return QStringLiteral("%1 cannot be decoded (%2); %3")
             .arg(name, QString::fromStdString(error.what()), WhatItMustBe(name));
@@ -418,8 +428,11 @@ QString IntroRules::CheckBackground(const QByteArray& content) const
     return {};
 }
 
-QString IntroRules::CheckFolder(const QString& folder) const
+QString IntroRules::CheckFolder(const QString& folder, QImage* background) const
 {
+    if (background)
+        *background = QImage();
+    QImage decoded;
     const QDir dir(folder);
     if (!QFileInfo(folder).isDir())
         return QStringLiteral("the intro folder %1 does not exist").arg(folder);
@@ -453,10 +466,12 @@ QString IntroRules::CheckFolder(const QString& folder) const
             return QStringLiteral("%1 cannot be read: %2").arg(name, file.errorString());
         // One byte past the limit tells a file that grew since it was
         // listed, without reading all of it.
-        const QString fault = CheckFile(name, file.read(LargestFile(name) + 1));
+        const QString fault = CheckFile(name, file.read(LargestFile(name) + 1), &decoded);
         if (!fault.isEmpty())
             return fault;
     }
+    if (background)
+        *background = decoded;
     return {};
 }
 

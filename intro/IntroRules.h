@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QImage>
 #include <QRawFont>
 #include <QSize>
 #include <QString>
@@ -70,12 +71,17 @@ public:
     static qint64 LargestFile(const QString& name);
 
     // The first thing wrong with the file `name` of an intro folder, whose
-    // bytes are `content`.
-    QString CheckFile(const QString& name, const QByteArray& content) const;
+    // bytes are `content`. Where `background` is given and background.jpg
+    // passes, it receives the picture as the check decoded it, so that a
+    // caller that reads its pixels does not decode it again.
+    QString CheckFile(const QString& name, const QByteArray& content, QImage* background = nullptr) const;
 
     // The first thing wrong with the intro folder `folder`: a file that it
-    // may not hold first, then the files in the order of FileNames.
-    QString CheckFolder(const QString& folder) const;
+    // may not hold first, then the files in the order of FileNames. Where
+    // `background` is given and the folder passes, it receives the
+    // folder's background.jpg as the check decoded it, or a null picture
+    // where the folder holds none.
+    QString CheckFolder(const QString& folder, QImage* background = nullptr) const;
 
     // Warnings, which refuse nothing, for a folder that CheckFolder takes:
     // for about.txt and caption.txt, every character that `plainFont`
@@ -87,7 +93,7 @@ public:
 
 private:
     QString CheckText(const QByteArray& content) const;
-    QString CheckBackground(const QByteArray& content) const;
+    QString CheckBackground(const QByteArray& content, QImage* background) const;
 
     QFont rowFont_;
     QRawFont rawFont_;

@@ -21,4 +21,8 @@ QByteArrayView CaptionFile();
 // folder: background.jpg, icon.png or one of the six button bitmaps.
 QString Picture(QStringView fileName);
 
+// The resource that holds the intro's icon scaled to `side` pixels, one of
+// IconSizes::Sides; the build scales it, so the start only loads it.
+QString IconFile(int side);
+
 } // namespace IntroSettings

@@ -143,10 +143,12 @@ private slots:
         QVERIFY(ToneFile::Make(work_.filePath("tone.mp3"), "4", 44100, 2, int(ToneHertz), {"-b", "192"}));
         FileTree::Make(work_.path(), {{"password", Password.toUtf8() + "\n"}});
         // The group's own intro reaches the Windows build as it does the
-        // Linux one: here its About text and its success box's caption.
+        // Linux one: here its About text, its success box's caption and a
+        // background whose metadata names a camera's serial.
         FileTree::Make(work_.filePath("intro"),
                        {{"about.txt", QStringLiteral("FROST été 02\nTHE NORTHWIND CREW\n").toUtf8()},
-                        {"caption.txt", "Northwind\n"}});
+                        {"caption.txt", "Northwind\n"},
+                        {"background.jpg", FileTree::Read(DIVUVAD_SOURCE_DIR "/tests/intro/background/background.jpg")}});
 
         const PackerRun packed = PackerRun::Pack(
             {"--windows", "--build-dir", DIVUVAD_WINDOWS_PACKER_BUILD_DIR, "--name", "divuvad02", "--password-file",
@@ -217,6 +219,10 @@ private slots:
         for (const char* absent : {"Qt6Multimedia.dll", "Qt6Network.dll"})
             QVERIFY2(!names.contains(absent), absent);
         QCOMPARE(QFile(release + "/divuvad02.mp3").size(), QFile(work_.filePath("tone.mp3")).size());
+        // The cross build drops the background's metadata as the Linux
+        // build does: the camera's serial is not built into the program.
+        QVERIFY(FileTree::Read(work_.filePath("intro/background.jpg")).contains("4711-SECRET"));
+        QVERIFY(!FileTree::Read(release + "/divuvad.exe").contains("4711-SECRET"));
 
         QStringList here;
         for (const QString& name : names)

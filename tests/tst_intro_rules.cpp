@@ -170,6 +170,10 @@ private slots:
         QTest::newRow("caption of 1, no line break") << "caption.txt" << QByteArray("c");
         QTest::newRow("icon of 32") << "icon.png" << Picture({32, 32}, "PNG");
         QTest::newRow("icon of 256") << "icon.png" << Picture({256, 256}, "PNG");
+        QTest::newRow("noisy RGBA icon") << "icon.png" << TestPictures::NoisyPng({64, 64}, 8, 6, false);
+        QTest::newRow("interlaced RGB icon of 37") << "icon.png" << TestPictures::NoisyPng({37, 37}, 8, 2, true);
+        QTest::newRow("interlaced 16-bit grey icon of 33") << "icon.png" << TestPictures::NoisyPng({33, 33}, 16, 0, true);
+        QTest::newRow("4-bit palette icon of 35") << "icon.png" << TestPictures::NoisyPng({35, 35}, 4, 3, false);
         QTest::newRow("exit button") << "exit_hover.bmp" << Picture({50, 33}, "BMP");
         QTest::newRow("JPEG with EXIF that turns nothing") << "background.jpg"
             << WithSegments(Jpeg({450, 475}, JCS_RGB, false), Exif(1));
@@ -247,13 +251,15 @@ private slots:
             << "caption.txt is empty (0 bytes); it must hold one line of 1 to 40 characters";
 
         QTest::newRow("icon not square") << "icon.png" << Picture({48, 32}, "PNG")
-            << "icon.png is 48 \u00D7 32; the icon must be square, at least 32 \u00D7 32";
+            << "icon.png is 48 \u00D7 32; the icon must be square, from 32 \u00D7 32 to 1024 \u00D7 1024";
         QTest::newRow("icon too small") << "icon.png" << Picture({16, 16}, "PNG")
-            << "icon.png is 16 \u00D7 16; the icon must be square, at least 32 \u00D7 32";
+            << "icon.png is 16 \u00D7 16; the icon must be square, from 32 \u00D7 32 to 1024 \u00D7 1024";
+        QTest::newRow("icon a pixel too small") << "icon.png" << Picture({31, 31}, "PNG")
+            << "icon.png is 31 \u00D7 31; the icon must be square, from 32 \u00D7 32 to 1024 \u00D7 1024";
         QTest::newRow("BMP named .png") << "icon.png" << Picture({32, 32}, "BMP")
-            << "icon.png is a BMP picture; it must be a square PNG of at least 32 \u00D7 32";
+            << "icon.png is a BMP picture; it must be a square PNG of 32 \u00D7 32 to 1024 \u00D7 1024";
         QTest::newRow("0-byte icon") << "icon.png" << QByteArray()
-            << "icon.png is empty (0 bytes); it must be a square PNG of at least 32 \u00D7 32";
+            << "icon.png is empty (0 bytes); it must be a square PNG of 32 \u00D7 32 to 1024 \u00D7 1024";
 
         QTest::newRow("button of the wrong size") << "install.bmp" << Picture({80, 40}, "BMP")
             << "install.bmp is 80 \u00D7 40; the picture must be 79 \u00D7 35, as the default is";
@@ -325,13 +331,50 @@ private slots:
             << "icon.png is 2048 \u00D7 2048; the icon must be square, from 32 \u00D7 32 to 1024 \u00D7 1024";
         const QByteArray icon = Picture({64, 64}, "PNG");
         QTest::newRow("icon cut short") << "icon.png" << icon.left(icon.size() / 2)
-            << "icon.png cannot be decoded: the PNG data is damaged or cut short; it must be a square PNG of at least "
-               "32 \u00D7 32";
+            << "icon.png cannot be decoded: the PNG data is damaged or cut short (it is cut short in a chunk); it must "
+               "be a square PNG of 32 \u00D7 32 to 1024 \u00D7 1024";
         QByteArray damaged = icon;
         damaged[40] = char(damaged.at(40) ^ 0x55);
         QTest::newRow("icon damaged") << "icon.png" << damaged
-            << "icon.png cannot be decoded: the PNG data is damaged or cut short; it must be a square PNG of at least "
-               "32 \u00D7 32";
+            << "icon.png cannot be decoded: the PNG data is damaged or cut short (a chunk's type or checksum is "
+               "damaged); it must be a square PNG of 32 \u00D7 32 to 1024 \u00D7 1024";
+
+        const QString png = QStringLiteral("icon.png cannot be decoded: the PNG data is damaged or cut short (%1); "
+                                           "it must be a square PNG of 32 \u00D7 32 to 1024 \u00D7 1024");
+        const QByteArray header = TestPictures::PngHeader({64, 64}, 8, 6, false);
+        const QByteArray rows = TestPictures::PngRows({64, 64}, 8, 6, false);
+        const QByteArray noisy = TestPictures::NoisyPng({64, 64}, 8, 6, false);
+        QTest::newRow("PNG cut at half") << "icon.png" << noisy.left(noisy.size() / 2)
+            << png.arg("it is cut short in a chunk");
+        QTest::newRow("PNG without its end chunk") << "icon.png" << noisy.chopped(12)
+            << png.arg("it is cut short before its end chunk");
+        QTest::newRow("PNG cut in its image data") << "icon.png"
+            << TestPictures::Png({{"IHDR", header}, {"IDAT", TestPictures::Zlib(rows).left(rows.size() / 2)}, {"IEND", {}}})
+            << png.arg("its image data is damaged or cut short");
+        QTest::newRow("PNG of half its rows") << "icon.png"
+            << TestPictures::Png({{"IHDR", header}, {"IDAT", TestPictures::Zlib(rows.left(rows.size() / 2))}, {"IEND", {}}})
+            << png.arg("its image data is damaged or cut short");
+        QTest::newRow("PNG with a bad checksum of its image data") << "icon.png"
+            << TestPictures::Png({{"IHDR", header}, {"IDAT", TestPictures::Zlib(rows), 7}, {"IEND", {}}})
+            << png.arg("the checksum of its IDAT chunk is wrong");
+        QTest::newRow("PNG with a bad checksum of a text chunk") << "icon.png"
+            << TestPictures::Png({{"IHDR", header}, {"tEXt", QByteArray("Comment\0hello", 13), 1234},
+                                  {"IDAT", TestPictures::Zlib(rows)}, {"IEND", {}}})
+            << png.arg("the checksum of its tEXt chunk is wrong");
+        QTest::newRow("PNG with a bad checksum of its end chunk") << "icon.png"
+            << TestPictures::Png({{"IHDR", header}, {"IDAT", TestPictures::Zlib(rows)}, {"IEND", {}, 5}})
+            << png.arg("the checksum of its IEND chunk is wrong");
+        QTest::newRow("PNG with rows beyond the picture") << "icon.png"
+            << TestPictures::Png({{"IHDR", header}, {"IDAT", TestPictures::Zlib(rows + rows.left(257))}, {"IEND", {}}})
+            << png.arg("its image data holds more than the picture");
+        QTest::newRow("PNG with bytes after its compressed data") << "icon.png"
+            << TestPictures::Png({{"IHDR", header}, {"IDAT", TestPictures::Zlib(rows) + "junkjunk"}, {"IEND", {}}})
+            << png.arg("its image data holds more than the picture");
+        QTest::newRow("PNG with its image data split") << "icon.png"
+            << TestPictures::Png({{"IHDR", header}, {"IDAT", TestPictures::Zlib(rows).left(100)},
+                                  {"tEXt", QByteArray("Comment\0hello", 13)}, {"IDAT", TestPictures::Zlib(rows).mid(100)},
+                                  {"IEND", {}}})
+            << png.arg("its image data is split by another chunk");
 
         QTest::newRow("misspelt name") << "Text.txt" << QByteArray("A\n")
             << "Text.txt is not a file of an intro; an intro folder holds text.txt, background.jpg, about.txt, "
@@ -384,7 +427,9 @@ private slots:
                "caption.txt, icon.png, install.bmp, install_hover.bmp, about.bmp, about_hover.bmp, exit.bmp, "
                "exit_hover.bmp, README.txt and layout.png";
         QTest::newRow("a folder named as a file") << QStringList{"icon.png/"}
-            << "icon.png is not a file; it must be a square PNG of at least 32 \u00D7 32";
+            << "icon.png is not a file; it must be a square PNG of 32 \u00D7 32 to 1024 \u00D7 1024";
+        QTest::newRow("a bad file beside a good background") << QStringList{"background.jpg", "icon.png!"}
+            << "icon.png is empty (0 bytes); it must be a square PNG of 32 \u00D7 32 to 1024 \u00D7 1024";
         QTest::newRow("a bad file among good ones") << QStringList{"text.txt", "caption.txt!"}
             << "caption.txt is empty (0 bytes); it must hold one line of 1 to 40 characters";
     }
@@ -409,7 +454,15 @@ private slots:
                 out.write(Read(Assets + u'/' + name.toLower()).isEmpty() ? QByteArray("README\n")
                                                                          : Read(Assets + u'/' + name.toLower()));
         }
-        QCOMPARE(IntroRules(RowFont::Font()).CheckFolder(dir.path()), message);
+        // The background is handed over as the check decoded it, and only
+        // from a folder that passes; it starts as a picture, so that a check
+        // that leaves it alone shows.
+        QImage background(1, 1, QImage::Format_RGB32);
+        QCOMPARE(IntroRules(RowFont::Font()).CheckFolder(dir.path(), &background), message);
+        if (message.isEmpty() && files.contains(u"background.jpg"))
+            QCOMPARE(background, JpegPicture(Read(Assets + QStringLiteral("/background.jpg"))).Bitmap());
+        else
+            QVERIFY(background.isNull());
 
         QProcess tool;
         tool.start(QStringLiteral(DIVUVAD_CHECKINTRO), {dir.path()});

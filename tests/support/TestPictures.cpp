@@ -2,7 +2,11 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QtEndian>
 
+#include <zlib.h>
+
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -88,4 +92,78 @@ QByteArray TestPictures::Bmp(QSize size, int bits, int compression, const QByteA
     for (const QRgb colour : palette)
         Append32(bmp, colour & 0xFFFFFF);
     return bmp + pixels;
+}
+
+QByteArray TestPictures::Png(const QList<PngChunk>& chunks)
+{
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    for (const PngChunk& chunk : chunks) {
+        QByteArray length(4, '\0');
+        qToBigEndian<quint32>(quint32(chunk.data.size()), length.data());
+        const QByteArray body = chunk.type + chunk.data;
+        const quint32 sum = chunk.crc >= 0 ? quint32(chunk.crc)
+                                           : quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()),
+                                                           uInt(body.size())));
+        QByteArray crc(4, '\0');
+        qToBigEndian<quint32>(sum, crc.data());
+        png += length + body + crc;
+    }
+    return png;
+}
+
+QByteArray TestPictures::PngHeader(QSize size, int depth, int colour, bool interlaced)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(quint32(size.width()), header.data());
+    qToBigEndian<quint32>(quint32(size.height()), header.data() + 4);
+    header[8] = char(depth);
+    header[9] = char(colour);
+    header[12] = char(interlaced ? 1 : 0);
+    return header;
+}
+
+QByteArray TestPictures::PngRows(QSize size, int depth, int colour, bool interlaced)
+{
+    const int channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+    const qint64 bits = qint64(channels) * depth;
+    // Adam7's passes: where each starts and how far it steps, across and
+    // down; one pass of the whole picture without interlacing.
+    const QList<std::array<int, 4>> passes = interlaced
+        ? QList<std::array<int, 4>>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                    {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+        : QList<std::array<int, 4>>{{0, 0, 1, 1}};
+    QByteArray rows;
+    std::srand(7);
+    for (const auto& pass : passes) {
+        const int w = size.width() > pass[0] ? (size.width() - pass[0] + pass[2] - 1) / pass[2] : 0;
+        const int h = size.height() > pass[1] ? (size.height() - pass[1] + pass[3] - 1) / pass[3] : 0;
+        if (w == 0)
+            continue;
+        for (int y = 0; y < h; ++y) {
+            rows.append('\0');
+            for (qint64 b = 0; b < (w * bits + 7) / 8; ++b)
+                rows.append(char(std::rand() & 0xFF));
+        }
+    }
+    return rows;
+}
+
+QByteArray TestPictures::Zlib(const QByteArray& data)
+{
+    // qCompress puts the length before the stream.
+    return qCompress(data).mid(4);
+}
+
+QByteArray TestPictures::NoisyPng(QSize size, int depth, int colour, bool interlaced)
+{
+    QList<PngChunk> chunks{{"IHDR", PngHeader(size, depth, colour, interlaced)}};
+    if (colour == 3) {
+        QByteArray palette;
+        for (int n = 0; n < 16; ++n)
+            palette += QByteArray(3, char(n * 17));
+        chunks.append(PngChunk{"PLTE", palette});
+    }
+    chunks.append(PngChunk{"IDAT", Zlib(PngRows(size, depth, colour, interlaced))});
+    chunks.append(PngChunk{"IEND", {}});
+    return Png(chunks);
 }

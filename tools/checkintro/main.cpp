@@ -10,13 +10,11 @@
 //   divuvad-checkintro --files
 //   divuvad-checkintro --template-readme <file>
 #include "IntroRules.h"
-#include "JpegPicture.h"
 #include "RowContrast.h"
 #include "RowFont.h"
 #include "TemplateReadme.h"
 
-#include <QDir>
-#include <QFile>
+#include <QImage>
 #include <QGuiApplication>
 #include <QRawFont>
 #include <QSaveFile>
@@ -61,7 +59,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     const IntroRules rules(RowFont::Font());
-    const QString fault = rules.CheckFolder(arguments.at(1));
+    QImage background;
+    const QString fault = rules.CheckFolder(arguments.at(1), &background);
     if (!fault.isEmpty()) {
         std::fprintf(stderr, "%s\n", fault.toUtf8().constData());
         return 1;
@@ -74,11 +73,9 @@ int main(int argc, char* argv[])
     else
         for (const QString& warning : IntroRules::FontWarnings(arguments.at(1), plainFont))
             std::fprintf(stderr, "warning: %s\n", warning.toUtf8().constData());
-    // The default picture is readable; a group's own was checked above, so
-    // it decodes.
-    QFile background(QDir(arguments.at(1)).filePath(QStringLiteral("background.jpg")));
-    if (background.open(QIODevice::ReadOnly)) {
-        const QString warning = RowContrast::Warning(JpegPicture(background.readAll()).Bitmap());
+    // A group's own picture, as the check decoded it.
+    if (!background.isNull()) {
+        const QString warning = RowContrast::Warning(background);
         if (!warning.isEmpty())
             std::fprintf(stderr, "warning: %s\n", warning.toUtf8().constData());
     }

@@ -94,7 +94,7 @@ intro_take() {
   local given=$1 copy="$work/intro"
   [ -d "$given" ] || fail "the intro folder $given does not exist"
   echo "pack-release: checking the intro $given"
-  tools_build divuvad-checkintro divuvad-dropmetadata
+  tools_build divuvad-checkintro
   local fault
   fault=$("$tools_dir/tools/divuvad-checkintro" "$given" 2>&1 >/dev/null) || fail "the intro is refused: $fault"
   mkdir -p "$copy"
@@ -116,12 +116,8 @@ intro_take() {
   while IFS= read -r warning; do
     [ -n "$warning" ] && echo "pack-release: $warning"
   done <<<"$fault"
-  # The background's metadata does not ship: the build of a Windows release
-  # has no tool of its own to drop it.
-  if [ -f "$copy/background.jpg" ]; then
-    "$tools_dir/tools/divuvad-dropmetadata" "$copy/background.jpg" "$copy/background.jpg" \
-      || fail "cannot drop the metadata of the intro's background.jpg"
-  fi
+  # The background's metadata is dropped by the build, for Linux and
+  # Windows alike (cmake/Intro.cmake).
   # shellcheck disable=SC2034 # the packer's configure reads it
   intro_dir=$copy
 }

@@ -55,7 +55,8 @@ QString IntroPreview::KeysHelp()
 
 void IntroPreview::Load()
 {
-    const QString fault = rules_.CheckFolder(folder_);
+    QImage background;
+    const QString fault = rules_.CheckFolder(folder_, &background);
     if (fault != fault_) {
         fault_ = fault;
         overlay_->SetFault(fault_);
@@ -69,9 +70,13 @@ void IntroPreview::Load()
     introWindow_->ShowIntro(intro);
     Application::Instance()->setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(intro.File(QStringLiteral("icon.png"))))));
 
+    // A group's own picture as the check decoded it; a folder without one
+    // shows the default, which is decoded here.
     QString warning;
     try {
-        warning = RowContrast::Warning(JpegPicture(intro.File(QStringLiteral("background.jpg"))).Bitmap());
+        warning = RowContrast::Warning(background.isNull()
+                                           ? JpegPicture(intro.File(QStringLiteral("background.jpg"))).Bitmap()
+                                           : background);
     } catch (const std::exception&) {
         // The rules let no picture through that does not decode.
     }
