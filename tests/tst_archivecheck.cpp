@@ -1,4 +1,5 @@
 #include "ArchiveDigest.h"
+#include "SparseArchive.h"
 #include "ExtractControl.h"
 
 #include <QCryptographicHash>
@@ -184,25 +185,15 @@ private slots:
         const QString path = work.filePath("ap_o2.rar");
         const qint64 size = qint64(2) << 30;
         const qint64 chunkSize = qint64(4) << 20;
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(size));
-        file.close();
-        const QByteArray zeros = QCryptographicHash::hash(QByteArray(qsizetype(chunkSize), '\0'),
-                                                          QCryptographicHash::Sha256).toHex();
-        const ArchiveDigest shipped{size, QByteArray(64, '0'), chunkSize, zeros.repeated(qsizetype(size / chunkSize))};
+        const ArchiveDigest shipped = SparseArchive(path, size, chunkSize);
+        QVERIFY(shipped.HasChunks());
 
         ExtractControl control;
         control.SetCheckShare(1);
         Verdict verdict = Verdict::Matches;
         std::thread check([&] { verdict = shipped.Check(path, &control, 1); });
-        QElapsedTimer clock;
-        clock.start();
         // The gauge moves while the check runs.
-        while (control.Fraction() == 0 && clock.elapsed() < 30000)
-            std::this_thread::yield();
-        const double seen = control.Fraction();
-        control.RequestStop();
+        const double seen = StopOnceMoving(control);
         check.join();
         QVERIFY(seen > 0);
         QCOMPARE(verdict, Verdict::Stopped);

@@ -8,6 +8,7 @@
 #include "InstallRun.h"
 #include "LinkTarget.h"
 #include "RarFixture.h"
+#include "SparseArchive.h"
 #include "ArchiveExtractor.h"
 #include "UnrarApi.h"
 
@@ -1047,22 +1048,12 @@ private slots:
         // check; the gauge moves in the check's part of it meanwhile.
         const qint64 size = qint64(2) << 30;
         const qint64 chunkSize = qint64(4) << 20;
-        QFile file(archive_);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(size));
-        file.close();
-        const QByteArray zeros =
-            QCryptographicHash::hash(QByteArray(qsizetype(chunkSize), '\0'), QCryptographicHash::Sha256).toHex();
-        const ArchiveDigest digest{size, QByteArray(64, '0'), chunkSize, zeros.repeated(qsizetype(size / chunkSize))};
+        const ArchiveDigest digest = SparseArchive(archive_, size, chunkSize);
+        QVERIFY(digest.HasChunks());
         ExtractControl control;
         ExtractMessage message;
         std::thread install([&] { message = InstallCommand(program_, digest, "ZA-Dov").Run(&control); });
-        QElapsedTimer clock;
-        clock.start();
-        while (control.Fraction() == 0 && clock.elapsed() < 30000)
-            std::this_thread::yield();
-        const double seen = control.Fraction();
-        control.RequestStop();
+        const double seen = StopOnceMoving(control);
         install.join();
         QVERIFY2(seen > 0 && seen < InstallCommand::CheckShare, qPrintable(QString::number(seen)));
         QVERIFY2(control.Fraction() < InstallCommand::CheckShare, qPrintable(QString::number(control.Fraction())));
