@@ -3,6 +3,7 @@
 #include "GuessWriteError.h"
 #include "Interruption.h"
 #include "LinkInTheWay.h"
+#include "LinkLeftover.h"
 #include "LinkTarget.h"
 #include "PasswordHandOver.h"
 #include "RarFormat.h"
@@ -184,6 +185,8 @@ void ArchiveExtractor::ExtractEntries(Unrar::Handle handle, ExtractReport& repor
         }
         if (operation_ == RAR_EXTRACT && !(header.Flags & RHDF_DIRECTORY))
             LinkInTheWay::Remove(PlainPath(Directory, report.entryName));
+        const LinkLeftover leftover(operation_ == RAR_EXTRACT && header.RedirType != RedirNone
+                                        ? PlainPath(Directory, report.entryName) : QString());
         entryPacked_ = (quint64(header.PackSizeHigh) << 32) | header.PackSize;
         entryUnpacked_ = (quint64(header.UnpSizeHigh) << 32) | header.UnpSize;
         entryDone_ = 0;
@@ -211,6 +214,7 @@ void ArchiveExtractor::ExtractEntries(Unrar::Handle handle, ExtractReport& repor
         }
         ++report.entriesExtracted;
         if (operation_ == RAR_EXTRACT && header.RedirType != RedirNone && !LinkWasMade(header, report.entryName)) {
+            leftover.Remove();
             const bool fromRoot = header.RedirType == RedirHardLink || header.RedirType == RedirFileCopy;
             if (LinkTarget::LeadsOutside(report.entryName, QString::fromWCharArray(linkTarget.data()), fromRoot))
                 ++report.linksSkipped;
