@@ -4,6 +4,7 @@
 #include "GuessWriteError.h"
 #include "Interruption.h"
 #include "LinkInTheWay.h"
+#include "LinkLeftover.h"
 #include "LinkTarget.h"
 #include "PasswordHandOver.h"
 #include "RarFormat.h"
@@ -378,6 +379,8 @@ void ArchiveExtractor::ExtractEntries(Unrar::Handle handle, Lane& lane)
         }
         if (operation_ == RAR_EXTRACT && !(header.Flags & RHDF_DIRECTORY))
             LinkInTheWay::Remove(PlainPath(Directory, report.entryName));
+        const LinkLeftover leftover(operation_ == RAR_EXTRACT && header.RedirType != RedirNone
+                                        ? PlainPath(Directory, report.entryName) : QString());
         lane.entryPacked = (quint64(header.PackSizeHigh) << 32) | header.PackSize;
         lane.entryUnpacked = (quint64(header.UnpSizeHigh) << 32) | header.UnpSize;
         lane.entryDone = 0;
@@ -410,6 +413,7 @@ void ArchiveExtractor::ExtractEntries(Unrar::Handle handle, Lane& lane)
             claims->Finished(index);
         }
         if (operation_ == RAR_EXTRACT && header.RedirType != RedirNone && !LinkWasMade(header, report.entryName)) {
+            leftover.Remove();
             const bool fromRoot = header.RedirType == RedirHardLink || header.RedirType == RedirFileCopy;
             if (LinkTarget::LeadsOutside(report.entryName, QString::fromWCharArray(linkTarget.data()), fromRoot))
                 ++report.linksSkipped;

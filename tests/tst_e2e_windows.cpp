@@ -383,6 +383,75 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
     }
 
+    // A group's hand-made archive with a link that stays in the folder, one
+    // that leads out of it and one to a folder: Windows makes none of them
+    // here, the box tells the one left out for where it leads apart from the
+    // two this system did not make, and the link to a folder leaves no empty
+    // folder under its name. A release takes only the archive whose digest
+    // it carries, so the packer's Windows build is built again for this one.
+    void linksNotMadeAreToldAndLeaveNoFolder()
+    {
+        const QString art = place_.filePath("links art");
+        FileTree::Make(art, {{"a.txt", "a\n"}, {"sub/s.txt", "s\n"}});
+        QVERIFY(QFile::link("a.txt", art + "/inside"));
+        QVERIFY(QFile::link("../outside.txt", art + "/out"));
+        QVERIFY(QFile::link("sub", art + "/folder link"));
+        const QString archive = place_.filePath("links.rar");
+        QVERIFY(RarFixture::Pack(art, archive, {"-ol", "-qo-", "-hp" + Password}));
+
+        const QString build = DIVUVAD_WINDOWS_PACKER_BUILD_DIR "/windows";
+        const QString release = place_.filePath("links release ü");
+        // The packer found the Windows dependencies in the user's cache; the
+        // sound server has given the test a home of its own since, where the
+        // build would look for them anew.
+        QFile cache(build + "/CMakeCache.txt");
+        QVERIFY(cache.open(QIODevice::ReadOnly));
+        const QString prefix = QRegularExpression("^Qt6Core_DIR:PATH=(.+)/lib/cmake/Qt6Core$",
+                                                  QRegularExpression::MultilineOption)
+                                   .match(QString::fromUtf8(cache.readAll()))
+                                   .captured(1);
+        QVERIFY(QFileInfo(prefix).isDir());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DIVUVAD_WINDOWS_PREFIX", prefix);
+        for (const QStringList& step : {QStringList{"-S", DIVUVAD_SOURCE_DIR, "-B", build, "-DDIVUVAD_ARCHIVE=" + archive},
+                                        QStringList{"--build", build, "--target", "release", "-j", "4"},
+                                        QStringList{"--install", build, "--prefix", release}}) {
+            QProcess cmake;
+            cmake.setProcessEnvironment(environment);
+            cmake.setProcessChannelMode(QProcess::MergedChannels);
+            cmake.start("cmake", step);
+            QVERIFY2(cmake.waitForFinished(600000) && cmake.exitStatus() == QProcess::NormalExit && cmake.exitCode() == 0,
+                     qPrintable(QString::fromUtf8(cmake.readAll())));
+        }
+
+        QProcess program;
+        program.setWorkingDirectory(release);
+        program.setProcessEnvironment(x_.Environment());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(DIVUVAD_WINE64, {release + "/divuvad.exe"});
+        QVERIFY(program.waitForStarted());
+        const QString window = Window("^divuvad$");
+        QVERIFY2(!window.isEmpty(), "no window came up under Wine");
+        QTRY_COMPARE_WITH_TIMEOUT(x_.Geometry(window), WindowLayout::Window, WineDeadline);
+        x_.Click(OnScreen(WindowLayout::InstallButton.center()));
+        const QString box = Window("^Northwind$");
+        QVERIFY2(!box.isEmpty(), "no box after the install");
+        const QString text = BoxText(box, "Northwind");
+        QVERIFY2(QRegularExpression("Extracted ap_o2\\.rar to divuvad02\\s+"
+                                    "1 link was skipped because it pointed outside the folder\\.\\s+"
+                                    "2 links were not made, because this system did not make them\\.")
+                     .match(text)
+                     .hasMatch(),
+                 qPrintable(text));
+        QVERIFY(x_.CloseBox(box));
+        QCOMPARE(Names(release + "/divuvad02"), QStringList({"a.txt", "sub/", "sub/s.txt"}));
+        QVERIFY(!QFileInfo::exists(release + "/outside.txt"));
+
+        x_.Click(OnScreen(WindowLayout::ExitButton.center()));
+        QVERIFY2(program.waitForFinished(WineDeadline), "the program did not end after the exit button");
+        QCOMPARE(program.exitCode(), 0);
+    }
+
 private:
     // Ends the program from outside while it installs: with WM_CLOSE
     // (taskkill) once the first entry is there, which it answers by

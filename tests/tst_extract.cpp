@@ -6,6 +6,7 @@
 #include "FileTree.h"
 #include "InstallCommand.h"
 #include "InstallRun.h"
+#include "LinkLeftover.h"
 #include "LinkTarget.h"
 #include "RarFixture.h"
 #include "SparseArchive.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <filesystem>
 #include <csignal>
 #include <functional>
 #include <thread>
@@ -57,6 +59,10 @@ Q_DECLARE_METATYPE(Damage)
 
 using Outcome = ExtractReport::Outcome;
 using Files = QMap<QString, QByteArray>;
+
+// What stands at a link entry's place, before the entry and after it.
+enum class AtThePlace { Nothing, EmptyFolder, FolderWithAFile, FolderWithAFolder, EmptyFile, LinkToAFolder };
+Q_DECLARE_METATYPE(AtThePlace)
 
 namespace {
 
@@ -1240,6 +1246,68 @@ private slots:
         QFETCH(bool, fromRoot);
         QFETCH(bool, outside);
         QCOMPARE(LinkTarget::LeadsOutside(entry, target, fromRoot), outside);
+    }
+
+    // A link to a folder that was not made can leave a folder in its place:
+    // that folder goes when it is new and empty, and nothing else does.
+    void leftoverOfALinkNotMade_data()
+    {
+        QTest::addColumn<bool>("watched");
+        QTest::addColumn<AtThePlace>("before");
+        QTest::addColumn<AtThePlace>("after");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a new empty folder goes") << true << AtThePlace::Nothing << AtThePlace::EmptyFolder << true;
+        QTest::newRow("nothing there") << true << AtThePlace::Nothing << AtThePlace::Nothing << false;
+        QTest::newRow("an empty folder that was there before")
+            << true << AtThePlace::EmptyFolder << AtThePlace::EmptyFolder << false;
+        QTest::newRow("a folder emptied, that was there before")
+            << true << AtThePlace::FolderWithAFile << AtThePlace::EmptyFolder << false;
+        QTest::newRow("a new folder with a file") << true << AtThePlace::Nothing << AtThePlace::FolderWithAFile << false;
+        QTest::newRow("a new folder with a folder")
+            << true << AtThePlace::Nothing << AtThePlace::FolderWithAFolder << false;
+        QTest::newRow("a new empty file") << true << AtThePlace::Nothing << AtThePlace::EmptyFile << false;
+        QTest::newRow("a new link to a folder") << true << AtThePlace::Nothing << AtThePlace::LinkToAFolder << false;
+        QTest::newRow("a place watched for nothing") << false << AtThePlace::Nothing << AtThePlace::EmptyFolder << false;
+    }
+    void leftoverOfALinkNotMade()
+    {
+        QFETCH(bool, watched);
+        QFETCH(AtThePlace, before);
+        QFETCH(AtThePlace, after);
+        QFETCH(bool, removed);
+        FileTree::Make(target_, {{"sub/s.txt", "s\n"}});
+        const QString place = target_ + "/folder link";
+        const auto put = [&](AtThePlace what) {
+            std::error_code error;
+            std::filesystem::remove_all(QFile::encodeName(place).toStdString(), error);
+            switch (what) {
+            case AtThePlace::Nothing:
+                return !error;
+            case AtThePlace::EmptyFolder:
+                return QDir().mkpath(place);
+            case AtThePlace::FolderWithAFile:
+                FileTree::Make(place, {{"kept.txt", "kept\n"}});
+                return true;
+            case AtThePlace::FolderWithAFolder:
+                return QDir().mkpath(place + "/kept");
+            case AtThePlace::EmptyFile:
+                FileTree::Make(target_, {{"folder link", {}}});
+                return true;
+            case AtThePlace::LinkToAFolder:
+                return QFile::link("sub", place);
+            }
+            return false;
+        };
+        QVERIFY(put(before));
+        const LinkLeftover leftover(watched ? place : QString());
+        QVERIFY(put(after));
+        const Files left = FileTree::Snapshot(target_);
+        QCOMPARE(leftover.Remove(), removed);
+        Files expected = left;
+        if (removed)
+            expected.remove("folder link/");
+        QCOMPARE(FileTree::Snapshot(target_), expected);
+        QVERIFY(expected.contains("sub/s.txt"));
     }
 
     void linkCountsAreTold_data()
