@@ -334,14 +334,8 @@ private slots:
         QTemporaryDir elsewhere;
 
         QProcess program;
-        program.setWorkingDirectory(elsewhere.path());
-        program.setProcessEnvironment(x_.Environment());
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(DIVUVAD_WINE64, {release + "/divuvad.exe"});
-        QVERIFY(program.waitForStarted());
-        const QString window = Window("^divuvad$");
-        QVERIFY2(!window.isEmpty(), "no window came up under Wine");
-        QTRY_COMPARE_WITH_TIMEOUT(x_.Geometry(window), WindowLayout::Window, WineDeadline);
+        const QString window = StartRelease(program, release, elsewhere.path());
+        QVERIFY(!window.isEmpty());
 
         switch (gesture) {
         case Gesture::Exit:
@@ -425,14 +419,8 @@ private slots:
         }
 
         QProcess program;
-        program.setWorkingDirectory(release);
-        program.setProcessEnvironment(x_.Environment());
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(DIVUVAD_WINE64, {release + "/divuvad.exe"});
-        QVERIFY(program.waitForStarted());
-        const QString window = Window("^divuvad$");
-        QVERIFY2(!window.isEmpty(), "no window came up under Wine");
-        QTRY_COMPARE_WITH_TIMEOUT(x_.Geometry(window), WindowLayout::Window, WineDeadline);
+        const QString window = StartRelease(program, release, release);
+        QVERIFY(!window.isEmpty());
         x_.Click(OnScreen(WindowLayout::InstallButton.center()));
         const QString box = Window("^Northwind$");
         QVERIFY2(!box.isEmpty(), "no box after the install");
@@ -509,6 +497,34 @@ private:
             return {};
         }
         return parent + "/divuvad02-windows";
+    }
+
+    // Starts the release's program under Wine from `folder` and waits until
+    // its window stands where the layout puts it; the window's id, or
+    // nothing when it did not come up so.
+    QString StartRelease(QProcess& program, const QString& release, const QString& folder) const
+    {
+        program.setWorkingDirectory(folder);
+        program.setProcessEnvironment(x_.Environment());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(DIVUVAD_WINE64, {release + "/divuvad.exe"});
+        if (!program.waitForStarted()) {
+            qWarning("wine could not be started");
+            return {};
+        }
+        const QString window = Window("^divuvad$");
+        if (window.isEmpty()) {
+            qWarning("no window came up under Wine");
+            return {};
+        }
+        QDeadlineTimer deadline(WineDeadline);
+        while (x_.Geometry(window) != WindowLayout::Window && !deadline.hasExpired())
+            QTest::qWait(250);
+        if (x_.Geometry(window) != WindowLayout::Window) {
+            qWarning("the window did not take its place under Wine");
+            return {};
+        }
+        return window;
     }
 
     QString Window(const QString& name) const
