@@ -4,10 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
@@ -27,8 +26,14 @@ QString Describe(mpg123_handle* handle, int result)
 {
     const char* text = handle ? mpg123_strerror(handle) : mpg123_plain_strerror(result);
     QString words = text ? QString::fromUtf8(text).trimmed() : QString();
-    static const QRegularExpression code(QStringLiteral("\\s*\\(code \\d+\\)$"));
-    words.remove(code);
+    // Compared by hand: a regular expression would leave its matcher's
+    // state on whichever thread asked, to be cleaned up when it ends.
+    const qsizetype open = words.lastIndexOf(u"(code ");
+    if (open >= 0 && words.endsWith(u')')) {
+        const QStringView number = QStringView(words).mid(open + 6, words.size() - open - 7);
+        if (!number.isEmpty() && std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); }))
+            words = words.left(open).trimmed();
+    }
     if (words.endsWith(u'.'))
         words.chop(1);
     return words;
