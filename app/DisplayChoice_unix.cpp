@@ -99,9 +99,3 @@ DisplayChoice DisplayChoice::Find()
         choice.missing_ += QStringLiteral(", and no Wayland compositor answers at %1").arg(QString::fromLocal8Bit(wayland));
     return choice;
 }
-
-void DisplayChoice::Apply() const
-{
-    if (!platform_.isEmpty())
-        qputenv("QT_QPA_PLATFORM", platform_);
-}

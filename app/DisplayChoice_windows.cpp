@@ -14,9 +14,3 @@ DisplayChoice DisplayChoice::Find()
     choice.note_ = platform.Note();
     return choice;
 }
-
-void DisplayChoice::Apply() const
-{
-    if (!platform_.isEmpty())
-        qputenv("QT_QPA_PLATFORM", platform_);
-}

@@ -298,6 +298,9 @@ ExtractReport ArchiveExtractor::ExtractWithHandles(int handles, int entries, con
                     QFile::remove(path);
             }
         }
+        // The gauge starts over with the run, as what it showed is partly gone.
+        if (Control)
+            Control->SetDone(0);
         return ExtractWithHandles(1, 0, start);
     }
     return report;

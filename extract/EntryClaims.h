@@ -35,8 +35,6 @@ public:
     // Whether an entry before `index` was not extracted, so that the one at
     // `index` is not to be started.
     bool AfterShortEnd(int index) const { return index > firstShort_.load(); }
-    // The first entry that was not extracted; INT_MAX when there is none.
-    int FirstShortEnd() const { return firstShort_.load(); }
     // The first entry that no handle has taken.
     int Unclaimed() const { return next_.load(); }
 

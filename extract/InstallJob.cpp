@@ -1,13 +1,9 @@
 #include "InstallJob.h"
 
-#include "InstallCommand.h"
-
 #include <QMetaObject>
 
 InstallJob::InstallJob(QString programFolder, ArchiveDigest shipped, QString successCaption)
-    : programFolder_(std::move(programFolder))
-    , shipped_(std::move(shipped))
-    , successCaption_(std::move(successCaption))
+    : command_(std::move(programFolder), std::move(shipped), std::move(successCaption))
 {
 }
 
@@ -22,7 +18,7 @@ InstallJob::~InstallJob()
 void InstallJob::Start()
 {
     thread_ = std::thread([this] {
-        message_ = InstallCommand(programFolder_, shipped_, successCaption_).Run(&control_);
+        message_ = command_.Run(&control_);
         // The message is written before the event that tells of it is posted.
         QMetaObject::invokeMethod(this, &InstallJob::Finished, Qt::QueuedConnection);
     });

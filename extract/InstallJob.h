@@ -3,6 +3,7 @@
 #include "ArchiveDigest.h"
 #include "ExtractControl.h"
 #include "ExtractMessage.h"
+#include "InstallCommand.h"
 
 #include <QObject>
 #include <QString>
@@ -36,9 +37,7 @@ signals:
     void Finished();
 
 private:
-    QString programFolder_;
-    ArchiveDigest shipped_;
-    QString successCaption_;
+    const InstallCommand command_;
     ExtractControl control_;
     ExtractMessage message_;
     std::thread thread_;

@@ -8,6 +8,3 @@ class QFile;
 // raw bytes; empty when the file cannot be read. Each system hashes with the
 // fastest well-kept code it has.
 QByteArray Sha256File(QFile& file);
-// The SHA-256 of `length` bytes in memory, as 32 raw bytes; empty on failure.
-// Safe to call on several threads at once.
-QByteArray Sha256Bytes(const uchar* data, qint64 length);

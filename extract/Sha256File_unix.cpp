@@ -43,11 +43,3 @@ QByteArray Sha256File(QFile& file)
         return {};
     return QByteArray(reinterpret_cast<const char*>(digest), SHA256_DIGEST_LENGTH);
 }
-
-QByteArray Sha256Bytes(const uchar* data, qint64 length)
-{
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    if (length < 0 || !SHA256(data, size_t(length), digest))
-        return {};
-    return QByteArray(reinterpret_cast<const char*>(digest), SHA256_DIGEST_LENGTH);
-}

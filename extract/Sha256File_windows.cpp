@@ -13,12 +13,3 @@ QByteArray Sha256File(QFile& file)
         return {};
     return hash.result();
 }
-
-QByteArray Sha256Bytes(const uchar* data, qint64 length)
-{
-    if (length < 0)
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArrayView(data, length));
-    return hash.result();
-}

@@ -5,6 +5,7 @@
 //   divuvad-bench-poll [MEGABYTES]
 #include "FolderScan.h"
 #include "IntroRules.h"
+#include "IntroWatch.h"
 #include "Quantile.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int Looks = 400;
-constexpr qint64 LargestRead = 8 * 1024 * 1024;
 
 bool Write(const QString& path, const QByteArray& bytes)
 {
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    FolderScan scan(folder.path(), IntroRules::FileNames(), LargestRead);
+    FolderScan scan(folder.path(), IntroRules::FileNames(), IntroWatch::LargestRead);
     qint64 changes = 0;
     const double stamps = Median([&] { changes += scan.Look(); });
     qint64 bytes = 0;

@@ -66,30 +66,30 @@ extract "Install, 10,000 files in 100 folders, \`-hp\`, as the packer packs (\`-
 # The art as groups ship it, packed as the packer packs it (\`-m3 -hp -qo-\`
 # and its list of types that are stored), against the switches before the
 # list; install checked, beside \`7z x\` of the same archive and \`cp -r\` of
-# the extracted tree.
-stored_types=$(sed -n 's/^stored_types="\(.*\)"$/\1/p' "$here/tools/pack-release")
-store_switch="-ms$(for type in $stored_types; do printf '%s;%s;' "$type" "${type^^}"; done)"
-field() { sed -n "s/.*$1 \([0-9.]*\) .*/\1/p" <<<"$2"; }
-art() { "$tools/divuvad-bench-extract" "$@" 2>&1 | tail -n 1; }
-jpeg=$(art 200 5 100 --kind=jpeg --checked --anchors -m3 -qo- "${store_switch%;}")
-jpeg_before=$(art 200 3 100 --kind=jpeg --checked --anchors -m3 -qo-)
-text=$(art 200 5 100 --kind=text --checked --anchors -m3 -qo- "${store_switch%;}")
-row "Install, 200 MB of JPEG-like art as the packer packs it, checked (aim ≤ 0.8)" "$(field class "$jpeg") s" \
-    "\`7z x\` $(field '7z x' "$jpeg") s" "$(ratio "$(field class "$jpeg")" "$(field '7z x' "$jpeg")")"
-row "The same against copying the extracted tree (aim ≤ 2.0)" "$(field class "$jpeg") s" \
-    "\`cp -r\` $(field 'cp -r' "$jpeg") s" "$(ratio "$(field class "$jpeg")" "$(field 'cp -r' "$jpeg")")"
-row "Install, 200 MB of text art as the packer packs it, checked (aim ≤ 0.3)" "$(field class "$text") s" \
-    "\`unrar x\` $(field 'unrar x' "$text") s" "$(ratio "$(field class "$text")" "$(field 'unrar x' "$text")")"
-row "Packing 200 MB of JPEG-like art, JPEGs stored (aim ≤ 0.1)" "$(field packing "$jpeg") s" \
-    "compressed as before $(field packing "$jpeg_before") s" "$(ratio "$(field packing "$jpeg")" "$(field packing "$jpeg_before")")"
-row "Install of that art, JPEGs stored" "$(field class "$jpeg") s" \
-    "compressed as before $(field class "$jpeg_before") s" "$(ratio "$(field class "$jpeg")" "$(field class "$jpeg_before")")"
-row "Its archive, JPEGs stored" "$(field size "$jpeg") bytes" \
-    "compressed as before $(field size "$jpeg_before") bytes" "$(ratio "$(field size "$jpeg")" "$(field size "$jpeg_before")")"
-
-# The archive check alone, on 200 MB as the packer stores it: its 4 MiB
-# chunks on all cores (8 threads at most) against one thread, in turns.
+# the extracted tree; then the archive check alone, on 200 MB as the packer
+# stores it: its 4 MiB chunks on all cores (8 threads at most) against one
+# thread, in turns.
 if [ "$extraction" = 1 ]; then
+  stored_types=$(sed -n 's/^stored_types="\(.*\)"$/\1/p' "$here/tools/pack-release")
+  store_switch="-ms$(for type in $stored_types; do printf '%s;%s;' "$type" "${type^^}"; done)"
+  field() { sed -n "s/.*$1 \([0-9.]*\) .*/\1/p" <<<"$2"; }
+  art() { "$tools/divuvad-bench-extract" "$@" 2>&1 | tail -n 1; }
+  jpeg=$(art 200 5 100 --kind=jpeg --checked --anchors -m3 -qo- "${store_switch%;}")
+  jpeg_before=$(art 200 3 100 --kind=jpeg --checked --anchors -m3 -qo-)
+  text=$(art 200 5 100 --kind=text --checked --anchors -m3 -qo- "${store_switch%;}")
+  row "Install, 200 MB of JPEG-like art as the packer packs it, checked (aim ≤ 0.8)" "$(field class "$jpeg") s" \
+      "\`7z x\` $(field '7z x' "$jpeg") s" "$(ratio "$(field class "$jpeg")" "$(field '7z x' "$jpeg")")"
+  row "The same against copying the extracted tree (aim ≤ 2.0)" "$(field class "$jpeg") s" \
+      "\`cp -r\` $(field 'cp -r' "$jpeg") s" "$(ratio "$(field class "$jpeg")" "$(field 'cp -r' "$jpeg")")"
+  row "Install, 200 MB of text art as the packer packs it, checked (aim ≤ 0.3)" "$(field class "$text") s" \
+      "\`unrar x\` $(field 'unrar x' "$text") s" "$(ratio "$(field class "$text")" "$(field 'unrar x' "$text")")"
+  row "Packing 200 MB of JPEG-like art, JPEGs stored (aim ≤ 0.1)" "$(field packing "$jpeg") s" \
+      "compressed as before $(field packing "$jpeg_before") s" "$(ratio "$(field packing "$jpeg")" "$(field packing "$jpeg_before")")"
+  row "Install of that art, JPEGs stored" "$(field class "$jpeg") s" \
+      "compressed as before $(field class "$jpeg_before") s" "$(ratio "$(field class "$jpeg")" "$(field class "$jpeg_before")")"
+  row "Its archive, JPEGs stored" "$(field size "$jpeg") bytes" \
+      "compressed as before $(field size "$jpeg_before") bytes" "$(ratio "$(field size "$jpeg")" "$(field size "$jpeg_before")")"
+
   check=$("$tools/divuvad-bench-check" 200 7 2>&1 | tail -n 1)
   row "The archive check alone, 200 MB, on all cores" "$(field all "$check") s" \
       "one thread $(field one "$check") s" "$(ratio "$(field all "$check")" "$(field one "$check")")"

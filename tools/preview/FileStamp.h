@@ -4,8 +4,8 @@
 #include <QtGlobal>
 
 // What the file system says of one path without reading it: its kind, size,
-// times and file number. It follows a link, as reading the path does. How
-// it is asked differs per system (FileStamp_unix.cpp, FileStamp_windows.cpp).
+// times and file number. It follows a link, as reading the path does. The
+// preview is a tool of the build machine, so it asks as Linux answers.
 struct FileStamp {
     enum class Kind { Missing, File, Folder, Other };
 

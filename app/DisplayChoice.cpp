@@ -1,0 +1,9 @@
+#include "DisplayChoice.h"
+
+#include <QtGlobal>
+
+void DisplayChoice::Apply() const
+{
+    if (!platform_.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform_);
+}
