@@ -52,7 +52,7 @@ intro_preview() {
   while [ $# -gt 0 ]; do
     arg=$1
     case "$arg" in
-      --intro) given=${2:?--intro needs a value}; shift 2 ;;
+      --intro) [ $# -ge 2 ] || wrong "--intro needs a value"; given=$2; shift 2 ;;
       -*) fail "--preview takes --intro DIR and a music file, not $arg (see --help)" ;;
       *) tunes+=("$arg"); shift ;;
     esac

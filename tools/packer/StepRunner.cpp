@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 
 #include <sys/prctl.h>
@@ -76,6 +77,12 @@ int StepRunner::Run(const std::vector<char*>& arguments) const
         setpgid(0, 0);
         sigprocmask(SIG_SETMASK, &before, nullptr);
         execvp(argv.front(), argv.data());
+        // The step never ran: say why, as a shell does, so that the packer's
+        // failure has words.
+        const char* const parts[] = {"divuvad-runstep: cannot run ", argv.front(), ": ", std::strerror(errno), "\n"};
+        for (const char* part : parts) {
+            [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, part, std::strlen(part));
+        }
         _exit(127);
     }
     // Set from both sides, so that the group exists before either goes on.
